@@ -1,0 +1,35 @@
+# showcase_library(NAME [DEPS targets...])
+# One library per folder, made of every .cpp in it; headers are included as "folder/File.h".
+function(showcase_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# Component libraries register their classes from static initialisers, so whatever links them
+# must keep every object file: showcase_link_components(TARGET libs...).
+function(showcase_link_components target)
+  foreach(lib IN LISTS ARGN)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+# showcase_test(NAME SOURCES... DEPS targets... [COMPONENTS libs...])
+# One test executable per source folder, every case discovered by ctest.
+function(showcase_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;COMPONENTS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
+  showcase_link_components(${name} ${ARG_COMPONENTS})
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SHOWCASE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+endfunction()

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/SceneObject.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Behaviour;
+class Engine;
+
+/// The objects of one loaded scene. The scene owns them; a scene load destroys them all.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    /// Index in the build order; -1 for a scene made in code.
+    int buildIndex() const { return buildIndex_; }
+    Engine& engine() const { return *engine_; }
+
+    /// A new empty, active object (at the origin, under `parent` if given).
+    SceneObject* createObject(const std::string& name, Transform* parent = nullptr);
+    const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+    std::vector<SceneObject*> rootObjects() const;
+    size_t objectCount() const { return objects_.size(); }
+
+    /// First active object with that name, or at that "a/b" path; nullptr if none.
+    SceneObject* find(const std::string& nameOrPath) const;
+    /// Every active object whose tag is `tag`, in creation order.
+    std::vector<SceneObject*> findWithTag(const std::string& tag) const;
+    SceneObject* findWithTagFirst(const std::string& tag) const;
+    /// Runs the creation hooks of every component under `root` that has not had them.
+    void awaken(SceneObject& root);
+
+    /// Calls `fn` for every active and enabled behaviour that implements `hook`. Behaviours
+    /// added during the walk are not visited; when `startedOnly`, only those past onFirstFrame.
+    template <class F> void forEachBehaviour(Hook hook, bool startedOnly, F&& fn);
+    /// onFirstFrame for every active behaviour that has not had it yet.
+    void runFirstFrames();
+    size_t behaviourCount() const { return behaviours_.size(); }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class Behaviour;
+    struct Slot {
+        Behaviour* behaviour;
+        std::uint16_t hooks;
+    };
+    void registerComponent(Component& c, std::uint16_t hooks);
+    void awakenComponent(Component& c);
+    /// Tears down `object` and its descendants now (hooks, routines, memory).
+    void destroyNow(SceneObject& object);
+    void destroyComponentNow(Component& c);
+    void retire(Component& c);
+    void retireTree(SceneObject& object);
+    /// Frees every retired object in one pass.
+    void purgeDestroyed();
+    void compact();
+    void destroyAll();
+
+    Engine* engine_;
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Slot> behaviours_;
+    bool firstFramesDirty_ = false;
+    bool needsCompaction_ = false;
+};
+
+template <class F> void Scene::forEachBehaviour(Hook hook, bool startedOnly, F&& fn) {
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Slot slot = behaviours_[i];
+        if (!(slot.hooks & hook) || !slot.behaviour) continue;
+        Behaviour& b = *slot.behaviour;
+        if (!b.enabled_ || !b.sceneObject().activeInHierarchy() || (startedOnly && !b.firstFrameDone_)) continue;
+        fn(b);
+    }
+}
+
+} // namespace engine
