@@ -60,6 +60,7 @@ SceneObject* Engine::instantiate(const std::string& name, Vector3 position, Quat
     SceneObject* root = content_->instantiate(name, *scene_, parent);
     if (!root) throw EngineError("the template '" + name + "' does not exist");
     root->transform().setPositionAndRotation(position, rotation);
+    scene_->awaken(*root);
     return root;
 }
 
