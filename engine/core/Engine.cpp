@@ -81,7 +81,7 @@ void Engine::runDueDestructions() {
         scene_->compact();
         return;
     }
-    const double now = time_.timeExact() + 1e-9;
+    const double now = time_.timeExact() + Time::DueSlack;
     std::vector<PendingDestroy> due;
     std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
         if (p.due > now) return false;
