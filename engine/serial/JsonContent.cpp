@@ -124,6 +124,12 @@ private:
         Component* comp = obj.addComponentDeferred(type);
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() == "type") continue;
+            if (it.key() == "enabled") {
+                auto* b = dynamic_cast<Behaviour*>(comp);
+                if (!b || !it.value().is_boolean()) fail("\"enabled\" is a true/false switch of behaviours", obj.name);
+                b->setEnabled(it.value().get<bool>());
+                continue;
+            }
             const FieldInfo* field = info->field(it.key());
             if (!field) fail("unknown field '" + it.key() + "' of " + type, obj.name);
             try {
@@ -284,7 +290,6 @@ Json dumpObject(const SceneObject& object) {
     o["position"] = object.transform().localPosition();
     o["rotation"] = object.transform().localRotation();
     o["scale"] = object.transform().localScale();
-    o["worldPosition"] = object.transform().position();
     Json comps = Json::array();
     struct Writer : ReferenceResolver {
         SceneObject* resolve(const std::string& path) override { throw EngineError("no resolving here: " + path); }

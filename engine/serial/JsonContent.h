@@ -17,7 +17,7 @@ class SceneObject;
 ///   scenes/<x>.json          {"name": ..., "settings": {...}, "objects": [object...]}
 ///   templates/<name>.json    one object: the template's root
 /// An object is {"name", "tag", "layer", "active", "position", "rotation", "scale",
-/// "components": [{"type": "TypeName", field: value...}], "children": [object...]}, or
+/// "components": [{"type": "TypeName", "enabled": bool, field: value...}], "children": [object...]}, or
 /// {"template": "Resource Name", ...overrides of name/tag/layer/active/position/rotation/scale}.
 /// References are paths: from the scene's root objects in a scene, from the template's root
 /// in a template ("" or "." is the root itself; paths that do not start inside the template
