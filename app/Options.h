@@ -19,6 +19,7 @@ struct Options {
     std::string assets;         ///< the assets folder; default: SHOWCASE_ASSETS, ./assets, or beside the binary
     bool development = false;   ///< development build: extra diagnostics in the log
     bool validate = false;      ///< check every scene and template file, then exit
+    bool listScenes = false;    ///< print the build order ("index<TAB>name" lines), then exit
     bool help = false;
 };
 

@@ -77,6 +77,11 @@ int runShowcase(const Options& options, std::ostream& out, std::ostream& err) {
         err << "showcase: " << e.what() << "\n";
         return 1;
     }
+    if (options.listScenes) {
+        const auto& order = engine.scenes().buildOrder();
+        for (size_t i = 0; i < order.size(); ++i) out << i << "\t" << order[i].name << "\n";
+        return 0;
+    }
     // Refuse bad data before anything runs, naming the file, the object and the field.
     {
         engine::Engine scratch;

@@ -156,11 +156,12 @@ struct TemplateResolver : ReferenceResolver {
     SceneObject* resolve(const std::string& path) override { return PathResolver(scene, base).resolve(path); }
 };
 
-std::vector<SceneObject*> newRoots(Scene& scene, const std::vector<SceneObject*>& before) {
-    std::vector<SceneObject*> out;
-    for (SceneObject* r : scene.rootObjects())
-        if (std::find(before.begin(), before.end(), r) == before.end()) out.push_back(r);
-    return out;
+/// Undoes a failed build: destroys every root object made since the scene had `before` objects.
+void destroyMadeSince(Scene& scene, size_t before) {
+    std::vector<SceneObject*> made;
+    for (size_t i = before; i < scene.objects().size(); ++i)
+        if (!scene.objects()[i]->transform().parent()) made.push_back(scene.objects()[i].get());
+    for (SceneObject* o : made) scene.destroyNow(*o);
 }
 } // namespace
 
@@ -193,13 +194,13 @@ void JsonContent::buildScene(const Json& data, const std::string& fileName, Scen
     Builder builder(*this, scene, fileName);
     PathResolver resolver(scene, nullptr);
     std::vector<SceneObject*> roots;
-    const auto before = scene.rootObjects();
+    const size_t before = scene.objectCount();
     try {
         for (const Json& o : data["objects"]) roots.push_back(builder.build(o, nullptr, resolver));
         resolver.resolveAll();
     } catch (const EngineError& e) {
         // Nothing half built stays in the scene.
-        for (SceneObject* r : newRoots(scene, before)) scene.destroyNow(*r);
+        destroyMadeSince(scene, before);
         std::string msg = e.what();
         if (msg.rfind(fileName, 0) != 0) msg = fileName + ": " + msg;
         throw EngineError(msg);
@@ -215,30 +216,32 @@ bool JsonContent::hasTemplate(const std::string& name) {
     return templates_.count(name) || fs::exists(templatePath(name));
 }
 
-const Json& JsonContent::templateData(const std::string& name) {
+const JsonContent::Template& JsonContent::templateData(const std::string& name) {
     auto it = templates_.find(name);
     if (it != templates_.end()) return it->second;
-    return templates_[name] = readJsonFile(templatePath(name));
+    const fs::path file = templatePath(name);
+    return templates_[name] = Template{readJsonFile(file), file.string()};
 }
 
 
 SceneObject* JsonContent::instantiate(const std::string& name, Scene& scene, Transform* parent) {
     // Resource names are names, never paths out of the templates folder.
     if (!hasTemplate(name)) return nullptr;
-    const Json& data = templateData(name);
-    const std::string file = templatePath(name).string();
+    const Template& t = templateData(name);
+    const Json& data = t.data;
+    const std::string& file = t.file;
     Builder builder(*this, scene, file);
     TemplateResolver resolver(scene);
     SceneObject* root = nullptr;
-    const auto before = scene.rootObjects();
+    const size_t before = scene.objectCount();
     try {
         root = builder.build(data, parent, resolver);
         if (!data.contains("name")) root->name = name;
         resolver.base = root;
         resolver.resolveAll();
     } catch (const EngineError& e) {
-        if (root) scene.destroyNow(*root);
-        for (SceneObject* r : newRoots(scene, before)) scene.destroyNow(*r);
+        if (root && root->transform().parent()) scene.destroyNow(*root);
+        destroyMadeSince(scene, before);
         std::string msg = e.what();
         if (msg.rfind(file, 0) != 0) msg = file + ": " + msg;
         throw EngineError(msg);

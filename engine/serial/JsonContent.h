@@ -43,11 +43,15 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
 private:
-    const Json& templateData(const std::string& name);
+    struct Template {
+        Json data;
+        std::string file;
+    };
+    const Template& templateData(const std::string& name);
     std::filesystem::path templatePath(const std::string& name) const;
 
     std::filesystem::path root_;
-    std::map<std::string, Json> templates_;
+    std::map<std::string, Template> templates_;
 };
 
 /// Reads a whole JSON file; throws EngineError naming the file on a read or parse failure.
