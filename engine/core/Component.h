@@ -26,6 +26,8 @@ public:
     const TypeInfo* typeInfo() const { return typeInfo_; }
 
     template <class T> T* getComponent() const;
+    /// The first T on this object; throws MissingReferenceError when there is none.
+    template <class T> T& requireComponent() const;
 
     /// Called once the component is fully set up (after its data fields and references).
     virtual void onAttach() {}
