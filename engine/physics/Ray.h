@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+/// A half-line from an origin along a unit direction.
+struct Ray {
+    Vector3 origin;
+    Vector3 direction = Vector3::forward();
+
+    Ray() = default;
+    /// The direction is normalised.
+    Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.normalized()) {}
+    Vector3 getPoint(float distance) const { return origin + direction * distance; }
+    bool operator==(const Ray&) const = default;
+};
+
+} // namespace engine
