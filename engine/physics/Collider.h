@@ -40,13 +40,15 @@ protected:
     virtual std::unique_ptr<btCollisionShape> makeShape(Vector3 scale) const = 0;
     /// Keeps its own collision object even beside a rigid body (the character mover does).
     virtual bool alwaysStandalone() const { return false; }
-    /// Standalone objects that are moved by code each step rather than resting (the mover).
-    virtual bool isKinematicStandalone() const { return false; }
+    /// A character mover: moved by code rather than resting, and always upright.
+    virtual bool isMover() const { return false; }
     /// Rebuilds the library objects after a change of a shape setting.
     void shapeChanged();
     /// The collision object of a standalone collider (nullptr otherwise or when not in a world).
     btCollisionObject* collisionObject() const { return object_.get(); }
     PhysicsWorld* world() const;
+    /// The shape as built for the object's current scale (nullptr when not in a world).
+    btCollisionShape* collisionShape() const { return shape_.get(); }
 
 private:
     friend class PhysicsWorld;

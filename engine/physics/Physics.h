@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/physics/Ray.h"
+#include "engine/math/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 #include <cstdint>

@@ -181,11 +181,12 @@ void PhysicsWorld::refresh(SceneObject& object) {
         btCollisionObject& o = *c->object_;
         o.setCollisionShape(c->shape_.get());
         o.setUserPointer(static_cast<Component*>(c));
-        int flags = c->isKinematicStandalone() ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                               : btCollisionObject::CF_STATIC_OBJECT;
+        int flags =
+            c->isMover() ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (c->isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         o.setCollisionFlags(flags);
-        o.setWorldTransform(toBt(t.transformPoint(c->center_), t.rotation()));
+        o.setWorldTransform(
+            toBt(t.transformPoint(c->center_), c->isMover() ? Quaternion::identity() : t.rotation()));
         o.setActivationState(DISABLE_DEACTIVATION);
         world.addCollisionObject(&o, AllGroups, AllGroups);
         impl_->colliders.push_back(c);
@@ -273,7 +274,8 @@ void PhysicsWorld::syncToLibrary() {
             continue;
         }
         layerCheck(*c->object_, c->builtLayer_, c->sceneObject().layer);
-        c->object_->setWorldTransform(toBt(t.transformPoint(c->center_), t.rotation()));
+        c->object_->setWorldTransform(
+            toBt(t.transformPoint(c->center_), c->isMover() ? Quaternion::identity() : t.rotation()));
     }
     for (RigidBody* b : impl_->bodies) {
         Transform& t = b->transform();
@@ -298,6 +300,11 @@ void PhysicsWorld::syncToLibrary() {
     }
     for (auto& h : rebuild)
         if (SceneObject* o = h.get()) refresh(*o);
+}
+
+void PhysicsWorld::syncTransforms() {
+    syncToLibrary();
+    impl_->world.updateAabbs();
 }
 
 void PhysicsWorld::writeBack() {
@@ -369,12 +376,13 @@ void PhysicsWorld::dispatchTriggerContacts() {
 namespace {
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, int mask_, bool triggers_)
-        : ClosestRayResultCallback(from, to), mask(mask_), triggers(triggers_) {}
+    ClosestRay(const btVector3& from, const btVector3& to, int mask_, bool triggers_,
+               const btCollisionObject* ignore_)
+        : ClosestRayResultCallback(from, to), mask(mask_), triggers(triggers_), ignore(ignore_) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Component* owner = ownerOf(o);
-        if (!owner || !inMask(mask, owner->sceneObject().layer)) return false;
+        if (o == ignore || !owner || !inMask(mask, owner->sceneObject().layer)) return false;
         return triggers || !isTriggerObject(o);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -383,6 +391,7 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     }
     int mask;
     bool triggers;
+    const btCollisionObject* ignore;
     int child = -1;
 };
 
@@ -440,10 +449,9 @@ struct Contacts : btCollisionWorld::ContactResultCallback {
 } // namespace
 
 bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
-                           QueryTriggerInteraction triggers) {
+                           QueryTriggerInteraction triggers, const btCollisionObject* ignore) {
     if (impl_->world.getNumCollisionObjects() == 0 || !(maxDistance > 0.0f)) return false;
-    syncToLibrary();
-    impl_->world.updateAabbs();
+    syncTransforms();
     // An unbounded ray only needs to reach past the bounds of everything in the world; a
     // shorter segment keeps the hit distance precise.
     btVector3 lo, hi;
@@ -456,7 +464,7 @@ bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     const float length = std::min(maxDistance, reach + 1.0f);
     const Vector3 dir = ray.direction.normalized();
     const btVector3 from = toBt(ray.origin), to = toBt(ray.origin + dir * length);
-    ClosestRay cb(from, to, layerMask, triggerAware(triggers));
+    ClosestRay cb(from, to, layerMask, triggerAware(triggers), ignore);
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     Collider* c = colliderOf(cb.m_collisionObject, cb.child);
@@ -466,10 +474,10 @@ bool PhysicsWorld::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
 }
 
 bool PhysicsWorld::linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask,
-                            QueryTriggerInteraction triggers) {
+                            QueryTriggerInteraction triggers, const btCollisionObject* ignore) {
     const float length = Vector3::distance(start, end);
     if (length <= 0.0f) return false;
-    return raycast(Ray(start, end - start), hit, length, layerMask, triggers);
+    return raycast(Ray(start, end - start), hit, length, layerMask, triggers, ignore);
 }
 
 bool PhysicsWorld::shapeCast(const btConvexShape& shape, Vector3 from, Vector3 to, Quaternion rotation,

@@ -35,12 +35,14 @@ public:
     Vector3 gravity() const { return gravity_; }
     void setGravity(Vector3 g);
 
-    /// See Physics::raycast.
+    /// See Physics::raycast; `ignore` leaves one library object out (a mover's own capsule).
     bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = Physics::Infinity,
                  int layerMask = Physics::DefaultRaycastLayers,
-                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                 const btCollisionObject* ignore = nullptr);
     bool linecast(Vector3 start, Vector3 end, RaycastHit& hit, int layerMask = Physics::DefaultRaycastLayers,
-                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                  const btCollisionObject* ignore = nullptr);
 
     /// The first solid collider that `shape`, at `rotation`, meets on its way from `from` to `to`,
     /// leaving out `ignore` and colliders whose layers do not collide with `layer`. Triggers are
@@ -57,6 +59,9 @@ public:
     std::vector<Penetration> overlaps(btConvexShape& shape, Vector3 position, Quaternion rotation, int layer,
                                       const btCollisionObject* ignore) const;
 
+    /// Moves the library's objects to their transforms now, so that queries see where code has
+    /// put things since the last step (queries and the character mover call it themselves).
+    void syncTransforms();
     /// Rebuilds the library objects of one scene object from its current colliders and body.
     void refresh(SceneObject& object);
     btDiscreteDynamicsWorld& bulletWorld() const;

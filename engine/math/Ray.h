@@ -4,16 +4,15 @@
 
 namespace engine {
 
-/// A half-line from an origin along a unit direction.
+/// A half-line from `origin` along `direction` (kept unit length by the constructor).
 struct Ray {
     Vector3 origin;
     Vector3 direction = Vector3::forward();
 
-    Ray() = default;
-    /// The direction is normalised.
+    constexpr Ray() = default;
     Ray(Vector3 origin_, Vector3 direction_) : origin(origin_), direction(direction_.normalized()) {}
+    /// The point `distance` units along the ray.
     Vector3 getPoint(float distance) const { return origin + direction * distance; }
-    bool operator==(const Ray&) const = default;
 };
 
 } // namespace engine
