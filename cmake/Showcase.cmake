@@ -1,8 +1,15 @@
-# showcase_library(NAME [DEPS targets...])
+# showcase_library(NAME [COMPONENTS] [DEPS targets...] [EXCLUDE files...])
 # One library per folder, made of every .cpp in it; headers are included as "folder/File.h".
+# COMPONENTS marks a library whose classes register themselves: the showcase app links it whole.
 function(showcase_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "COMPONENTS" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
+  if(ARG_COMPONENTS)
+    set_property(GLOBAL APPEND PROPERTY SHOWCASE_COMPONENT_LIBS ${name})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -27,8 +27,9 @@ public:
     virtual void loadScene(const std::string& path, Scene& scene) = 0;
     /// True when a template of that resource name exists.
     virtual bool hasTemplate(const std::string& name) = 0;
-    /// Creates the objects of the template in `scene`, under `parent`, and returns its root;
-    /// nullptr when no template has that name.
+    /// Creates the objects of the template in `scene`, under `parent`, and returns its root
+    /// without running creation hooks (the engine places the root, then awakens it); nullptr
+    /// when no template has that name.
     virtual SceneObject* instantiate(const std::string& name, Scene& scene, Transform* parent) = 0;
 };
 

@@ -60,6 +60,7 @@ SceneObject* Engine::instantiate(const std::string& name, Vector3 position, Quat
     SceneObject* root = content_->instantiate(name, *scene_, parent);
     if (!root) throw EngineError("the template '" + name + "' does not exist");
     root->transform().setPositionAndRotation(position, rotation);
+    scene_->awaken(*root);
     return root;
 }
 
@@ -80,7 +81,7 @@ void Engine::runDueDestructions() {
         scene_->compact();
         return;
     }
-    const double now = time_.timeExact() + 1e-9;
+    const double now = time_.timeExact() + Time::DueSlack;
     std::vector<PendingDestroy> due;
     std::erase_if(pendingDestroys_, [&](const PendingDestroy& p) {
         if (p.due > now) return false;

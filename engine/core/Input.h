@@ -42,6 +42,8 @@ struct InputEvent {
         KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, MouseWheel, MouseAxes,
         TouchBegin, TouchMove, TouchEnd, TouchCancel, GyroAttitude, GyroEnabled, Text
     };
+    InputEvent(Kind kind_ = Kind::KeyDown, KeyCode key_ = KeyCode::None) : kind(kind_), key(key_) {}
+
     Kind kind;
     KeyCode key = KeyCode::None;
     int button = 0;    ///< mouse button (0 left, 1 right, 2 middle) or finger id

@@ -59,7 +59,7 @@ bool Routine::promise_type::readyToResume() {
     if (time && time->frameCount() <= frameOfSuspend) return false;
     if (condition) return condition();
     if (waitFrame) return true;
-    return !time || time->timeExact() + 1e-9 >= resumeAt;
+    return !time || time->timeExact() + Time::DueSlack >= resumeAt;
 }
 
 bool Routine::step(Handle h) {

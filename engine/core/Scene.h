@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Json.h"
 #include "engine/core/SceneObject.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ public:
     /// Index in the build order; -1 for a scene made in code.
     int buildIndex() const { return buildIndex_; }
     Engine& engine() const { return *engine_; }
+    /// Scene-wide settings from the scene file ("sky", "ambientIntensity", ...), read by systems.
+    Json settings = Json::object();
 
     /// A new empty, active object (at the origin, under `parent` if given).
     SceneObject* createObject(const std::string& name, Transform* parent = nullptr);
@@ -46,6 +49,9 @@ public:
     /// onFirstFrame for every active behaviour that has not had it yet.
     void runFirstFrames();
     size_t behaviourCount() const { return behaviours_.size(); }
+    /// Tears down `object` and its descendants at once (hooks, routines, memory). For loaders
+    /// undoing a failed build; behaviours use Engine::destroy, which waits for the frame's end.
+    void destroyNow(SceneObject& object);
 
 private:
     friend class SceneObject;
@@ -57,8 +63,6 @@ private:
     };
     void registerComponent(Component& c, std::uint16_t hooks);
     void awakenComponent(Component& c);
-    /// Tears down `object` and its descendants now (hooks, routines, memory).
-    void destroyNow(SceneObject& object);
     void destroyComponentNow(Component& c);
     void retire(Component& c);
     void retireTree(SceneObject& object);

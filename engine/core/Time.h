@@ -9,6 +9,9 @@ public:
     static constexpr float DefaultFixedDeltaTime = 0.02f;
     /// A frame longer than this runs no more fixed steps than this much time needs (seconds).
     static constexpr float MaximumDeltaTime = 0.3333333f;
+    /// Slack when comparing a clock with a due time: sums of float frame times drift by a
+    /// few ulps, and a wait of exactly n frames must not take n + 1 (seconds).
+    static constexpr double DueSlack = 1e-6;
 
     float deltaTime() const { return deltaTime_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
