@@ -43,7 +43,8 @@ GLuint compile(GLenum kind, const std::string& source, const std::string& name) 
 std::array<float, 9> normalMatrix(const Matrix4x4& m) {
     // Inverse transpose of the upper 3x3, so that normals stay perpendicular under scaling.
     Matrix4x4 it = m.inverse().transpose();
-    return {it.m[0][0], it.m[0][1], it.m[0][2], it.m[1][0], it.m[1][1], it.m[1][2], it.m[2][0], it.m[2][1], it.m[2][2]};
+    return {it.m[0][0], it.m[0][1], it.m[0][2], it.m[1][0], it.m[1][1],
+            it.m[1][2], it.m[2][0], it.m[2][1], it.m[2][2]};
 }
 } // namespace
 
@@ -79,11 +80,14 @@ GlBackend::GlBackend() {
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
     const GLsizei stride = sizeof(OverlayVertex);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255};
@@ -101,13 +105,16 @@ GlBackend::GlBackend() {
 
 GlBackend::~GlBackend() {
     freeTarget(screen_);
-    for (auto& [id, t] : images_) freeTarget(t);
-    for (auto& [k, p] : programs_) glDeleteProgram(p->id);
+    for (auto& [id, t] : images_)
+        freeTarget(t);
+    for (auto& [k, p] : programs_)
+        glDeleteProgram(p->id);
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m->vao);
         glDeleteBuffers(5, m->buffers);
     }
-    for (auto& [k, t] : textures_) glDeleteTextures(1, &t->id);
+    for (auto& [k, t] : textures_)
+        glDeleteTextures(1, &t->id);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteBuffers(1, &overlayVbo_);
@@ -142,7 +149,8 @@ GlBackend::Target GlBackend::makeTarget(int width, int height) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-        throw EngineError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " render image");
+        throw EngineError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                          " render image");
     return t;
 }
 
@@ -262,7 +270,8 @@ GlBackend::MeshBuffers& GlBackend::buffers(const Mesh& mesh) {
     upload(2, 2, mesh.uv.data(), mesh.uv.size() == n ? n : 0, sizeof(Vector2));
     upload(3, 4, mesh.colors.data(), mesh.colors.size() == n ? n : 0, sizeof(Color));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.buffers[4]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
                  mesh.triangles.data(), GL_DYNAMIC_DRAW);
     b.indexCount = static_cast<GLsizei>(mesh.triangles.size());
     glBindVertexArray(0);
@@ -282,11 +291,14 @@ std::uint32_t GlBackend::texture(const Texture& t) {
     const GLenum target = t.kind() == Texture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     glBindTexture(target, slot->id);
     for (int f = 0; f < t.faceCount(); ++f) {
-        const GLenum faceTarget = target == GL_TEXTURE_CUBE_MAP ? static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f)
-                                                                 : GL_TEXTURE_2D;
-        glTexImage2D(faceTarget, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.face(f).data());
+        const GLenum faceTarget = target == GL_TEXTURE_CUBE_MAP
+                                      ? static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f)
+                                      : GL_TEXTURE_2D;
+        glTexImage2D(faceTarget, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.face(f).data());
     }
-    const GLint wrap = t.wrap == Texture::Wrap::Repeat && target == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint wrap =
+        t.wrap == Texture::Wrap::Repeat && target == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
@@ -296,17 +308,30 @@ std::uint32_t GlBackend::texture(const Texture& t) {
 }
 
 void GlBackend::applyMaterial(Program& p, const Material& m, int& unit) {
-    for (const auto& [name, v] : m.floats())
-        if (GLint l = p.loc(name); l >= 0) glUniform1f(l, v);
-    for (const auto& [name, c] : m.colors())
-        if (GLint l = p.loc(name); l >= 0) glUniform4f(l, c.r, c.g, c.b, c.a);
+    // Programs keep uniform values between draws, so every material parameter the shader has is
+    // set each time: unset floats read 0, unset colours white (emission black).
+    for (const auto& [name, type] : p.types) {
+        if (name.empty() || name[0] != '_') continue;
+        if (type == GL_FLOAT) {
+            glUniform1f(p.loc(name), m.getFloat(name));
+        } else if (type == GL_FLOAT_VEC4 && name.size() > 3 && name.compare(name.size() - 3, 3, "_ST") != 0) {
+            Color c = m.hasColor(name)           ? m.getColor(name)
+                      : name == "_EmissionColor" ? Color::clear()
+                                                 : Color::white();
+            glUniform4f(p.loc(name), c.r, c.g, c.b, c.a);
+        }
+    }
     // Every sampler gets something: the material's texture, else white (2D) or black (cube).
     for (const auto& [name, type] : p.types) {
         if (type != GL_SAMPLER_2D && type != GL_SAMPLER_CUBE) continue;
         auto t = m.getTexture(name);
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-        if (type == GL_SAMPLER_CUBE) glBindTexture(GL_TEXTURE_CUBE_MAP, t && t->kind() == Texture::Kind::Cube ? texture(*t) : blackCube_);
-        else glBindTexture(GL_TEXTURE_2D, t && t->kind() == Texture::Kind::Texture2D ? texture(*t) : whiteTexture_);
+        if (type == GL_SAMPLER_CUBE)
+            glBindTexture(GL_TEXTURE_CUBE_MAP,
+                          t && t->kind() == Texture::Kind::Cube ? texture(*t) : blackCube_);
+        else
+            glBindTexture(GL_TEXTURE_2D,
+                          t && t->kind() == Texture::Kind::Texture2D ? texture(*t) : whiteTexture_);
         glUniform1i(p.loc(name), unit);
         ++unit;
         if (GLint l = p.loc(name + "_ST"); l >= 0) {
@@ -366,8 +391,11 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         glClearColor(bg.r, bg.g, bg.b, bg.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
-    case ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case ClearFlags::Nothing: break;
+    case ClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearFlags::Nothing:
+        break;
     }
     if (sky) drawSky(camera, scene);
 
@@ -389,7 +417,8 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         c[3] = l->range;
         ++lightCount;
     }
-    Color ambient = scene.settings ? scene.settings->ambientLight * scene.settings->ambientIntensity : Color::grey();
+    Color ambient =
+        scene.settings ? scene.settings->ambientLight * scene.settings->ambientIntensity : Color::grey();
 
     struct Item {
         Renderer* renderer;
@@ -428,7 +457,8 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         if (GLint l = p.loc("u_model"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, model.data());
         if (GLint l = p.loc("u_view"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, view.data());
         if (GLint l = p.loc("u_projection"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, proj.data());
-        if (GLint l = p.loc("u_normalMatrix"); l >= 0) glUniformMatrix3fv(l, 1, GL_FALSE, normalMatrix(model).data());
+        if (GLint l = p.loc("u_normalMatrix"); l >= 0)
+            glUniformMatrix3fv(l, 1, GL_FALSE, normalMatrix(model).data());
         if (GLint l = p.loc("u_cameraPos"); l >= 0) glUniform3f(l, camPos.x, camPos.y, camPos.z);
         if (GLint l = p.loc("u_ambient"); l >= 0) glUniform3f(l, ambient.r, ambient.g, ambient.b);
         if (GLint l = p.loc("u_lightCount"); l >= 0) glUniform1i(l, lightCount);
@@ -491,8 +521,8 @@ void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* ma
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
     }
-    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y), static_cast<GLsizei>(viewport.width),
-               static_cast<GLsizei>(viewport.height));
+    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+               static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
     Program& p = material ? program(*material->shader()) : builtin("Blit");
     glUseProgram(p.id);
     int unit = 0;
@@ -545,8 +575,8 @@ void GlBackend::drawOverlay(const std::vector<OverlayVertex>& triangles, const T
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(OverlayVertex)), triangles.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(OverlayVertex)),
+                 triangles.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -555,8 +585,8 @@ void GlBackend::drawOverlay(const std::vector<OverlayVertex>& triangles, const T
 void GlBackend::presentToWindow(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
+    glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, windowWidth, windowHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

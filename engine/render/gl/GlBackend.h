@@ -30,7 +30,8 @@ public:
     void blit(RenderImage& source, RenderImage* destination, Material* material, Rect viewport) override;
     std::vector<Color32> readPixels(const RenderImage& image) override;
     std::vector<Color32> readScreen(int& width, int& height) override;
-    void drawOverlay(const std::vector<OverlayVertex>& triangles, const Texture* texture, bool alphaOnly) override;
+    void drawOverlay(const std::vector<OverlayVertex>& triangles, const Texture* texture,
+                     bool alphaOnly) override;
 
     /// Copies the screen image into the bound window framebuffer of the given size.
     void presentToWindow(int windowWidth, int windowHeight);
