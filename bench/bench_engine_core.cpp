@@ -18,9 +18,11 @@ struct Empty : Behaviour {
 /// One frame of 10,000 active behaviours with an empty onFrame (target: under 0.3 ms).
 void BM_FrameWith10000Behaviours(benchmark::State& state) {
     Engine e;
-    for (int i = 0; i < 10000; ++i) e.createObject("b")->addComponent<Empty>();
+    for (int i = 0; i < 10000; ++i)
+        e.createObject("b")->addComponent<Empty>();
     e.step(0.016f);
-    for (auto _ : state) e.step(0.016f);
+    for (auto _ : state)
+        e.step(0.016f);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FrameWith10000Behaviours)->Unit(benchmark::kMicrosecond);
@@ -36,8 +38,10 @@ void BM_Instantiate1000FromTemplate(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<SceneObject*> made;
         made.reserve(1000);
-        for (int i = 0; i < 1000; ++i) made.push_back(e.instantiate("Rock", {1, 2, 3}, Quaternion::identity()));
-        for (SceneObject* o : made) e.destroy(o);
+        for (int i = 0; i < 1000; ++i)
+            made.push_back(e.instantiate("Rock", {1, 2, 3}, Quaternion::identity()));
+        for (SceneObject* o : made)
+            e.destroy(o);
         e.step(0.016f);
     }
     state.SetItemsProcessed(state.iterations() * 1000);

@@ -68,7 +68,8 @@ TEST_F(AsteroidField, AtMostThreeAndAGoneRockIsReplacedAtOnce) {
 }
 
 TEST_F(AsteroidField, ForeignTaggedObjectsCountTowardsTheLimit) {
-    for (int i = 0; i < 3; ++i) engine.createObject("foreign")->tag = "Asteroid";
+    for (int i = 0; i < 3; ++i)
+        engine.createObject("foreign")->tag = "Asteroid";
     addSpawner();
     engine.runFor(5.0f);
     EXPECT_EQ(rocks(), 3u);
@@ -85,7 +86,8 @@ TEST_F(AsteroidField, RocksStartInTheBoxWithAPushInTheYEqualsZPlane) {
     for (int f = 0; f < 3000; ++f) {
         engine.frames(1);
         for (SceneObject* rock : engine.findWithTag("Asteroid")) {
-            if (std::any_of(seen.begin(), seen.end(), [&](const auto& h) { return h.get() == rock; })) continue;
+            if (std::any_of(seen.begin(), seen.end(), [&](const auto& h) { return h.get() == rock; }))
+                continue;
             // Checked in the frame after its first one: the push is given, little drift yet.
             auto* body = rock->getComponent<RigidBody>();
             if (body->velocity().sqrMagnitude() == 0.0f) continue;
