@@ -16,7 +16,8 @@ const char* usage() {
            "  --dump-scene FILE  write the scene as JSON after the last frame\n"
            "  --assets DIR       the assets folder\n"
            "  --dev              development build: extra diagnostics in the log\n"
-           "  --validate         check every scene and template file and exit\n";
+           "  --validate         check every scene and template file and exit\n"
+           "  --list-scenes      print the build order and exit\n";
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -62,6 +63,8 @@ Options parseOptions(int argc, char** argv) {
             o.assets = value(i);
         } else if (a == "--dev") {
             o.development = true;
+        } else if (a == "--list-scenes") {
+            o.listScenes = true;
         } else if (a == "--validate") {
             o.validate = true;
         } else if (a == "--help" || a == "-h") {

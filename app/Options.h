@@ -8,17 +8,18 @@ namespace showcase {
 
 /// The showcase's command line.
 struct Options {
-    std::string scene;          ///< build index or scene name; empty = index 0
-    bool headless = false;      ///< no window: frames are stepped with a fixed dt
-    long frames = -1;           ///< frames to run; -1 = until quit (600 when headless)
-    float dt = 1.0f / 60.0f;    ///< seconds per frame for headless runs
+    std::string scene;       ///< build index or scene name; empty = index 0
+    bool headless = false;   ///< no window: frames are stepped with a fixed dt
+    long frames = -1;        ///< frames to run; -1 = until quit (600 when headless)
+    float dt = 1.0f / 60.0f; ///< seconds per frame for headless runs
     std::optional<unsigned long long> seed;
-    std::string inputFile;      ///< scripted input (see InputScript)
-    std::string logFile;        ///< log lines go here instead of stdout
-    std::string dumpSceneFile;  ///< the scene as JSON after the last frame
-    std::string assets;         ///< the assets folder; default: SHOWCASE_ASSETS, ./assets, or beside the binary
-    bool development = false;   ///< development build: extra diagnostics in the log
-    bool validate = false;      ///< check every scene and template file, then exit
+    std::string inputFile;     ///< scripted input (see InputScript)
+    std::string logFile;       ///< log lines go here instead of stdout
+    std::string dumpSceneFile; ///< the scene as JSON after the last frame
+    std::string assets;       ///< the assets folder; default: SHOWCASE_ASSETS, ./assets, or beside the binary
+    bool development = false; ///< development build: extra diagnostics in the log
+    bool validate = false;    ///< check every scene and template file, then exit
+    bool listScenes = false;  ///< print the build order ("index<TAB>name" lines), then exit
     bool help = false;
 };
 

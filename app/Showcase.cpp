@@ -32,9 +32,12 @@ fs::path findAssets(const Options& o) {
 
 std::string lineFor(const engine::LogEntry& e) {
     switch (e.level) {
-    case engine::LogLevel::Info: return e.message;
-    case engine::LogLevel::Warning: return "warning: " + e.message;
-    default: return "error: " + e.message;
+    case engine::LogLevel::Info:
+        return e.message;
+    case engine::LogLevel::Warning:
+        return "warning: " + e.message;
+    default:
+        return "error: " + e.message;
     }
 }
 
@@ -77,13 +80,20 @@ int runShowcase(const Options& options, std::ostream& out, std::ostream& err) {
         err << "showcase: " << e.what() << "\n";
         return 1;
     }
+    if (options.listScenes) {
+        const auto& order = engine.scenes().buildOrder();
+        for (size_t i = 0; i < order.size(); ++i)
+            out << i << "\t" << order[i].name << "\n";
+        return 0;
+    }
     // Refuse bad data before anything runs, naming the file, the object and the field.
     {
         engine::Engine scratch;
         auto errors = data.validateAll(scratch);
         auto templateErrors = data.validateTemplates(scratch);
         errors.insert(errors.end(), templateErrors.begin(), templateErrors.end());
-        for (const auto& e : errors) err << "showcase: " << e << "\n";
+        for (const auto& e : errors)
+            err << "showcase: " << e << "\n";
         if (!errors.empty()) return 1;
         if (options.validate) {
             out << "All " << engine.scenes().sceneCount() << " scenes and their templates load.\n";
@@ -103,8 +113,8 @@ int runShowcase(const Options& options, std::ostream& out, std::ostream& err) {
 
     const int index = startIndex(options, engine);
     if (index < 0 || index >= engine.scenes().sceneCount()) {
-        err << "showcase: no scene '" << options.scene << "' in the build order (" << engine.scenes().sceneCount()
-            << " scenes)\n";
+        err << "showcase: no scene '" << options.scene << "' in the build order ("
+            << engine.scenes().sceneCount() << " scenes)\n";
         return 1;
     }
     engine.scenes().loadScene(index);

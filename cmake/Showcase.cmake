@@ -23,9 +23,11 @@ endfunction()
 
 # Component libraries register their classes from static initialisers, so whatever links them
 # must keep every object file: showcase_link_components(TARGET libs...).
+# (Raw linker flags rather than CMake's WHOLE_ARCHIVE feature, which refuses a library that
+# also arrives as an ordinary dependency of another one.)
 function(showcase_link_components target)
   foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} PRIVATE -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive ${lib})
   endforeach()
 endfunction()
 

@@ -15,6 +15,9 @@ namespace engine {
 class Scene;
 class Engine;
 
+/// The registered name of a component class, or its C++ name.
+std::string componentTypeName(const std::type_info& type);
+
 /// An object of a scene: name, tag, layer, active flag, a transform and components.
 class SceneObject : public Object {
 public:
@@ -82,6 +85,12 @@ public:
             if (T* c = t->sceneObject().getComponent<T>()) return c;
         return nullptr;
     }
+    /// The first T; throws MissingReferenceError naming the object when it has none, so that a
+    /// behaviour's missing component surfaces as the engine's error report.
+    template <class T> T& requireComponent() const {
+        if (T* t = getComponent<T>()) return *t;
+        throw MissingReferenceError("'" + name + "' has no " + componentTypeName(typeid(T)) + " component");
+    }
     /// The first component whose registered type name is `typeName`.
     Component* getComponent(const std::string& typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -91,8 +100,10 @@ private:
     friend class Scene;
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || activeInHierarchy_)
-            for (T* t : getComponents<T>()) out.push_back(t);
-        for (Transform* c : transform_.children()) c->sceneObject().collectInChildren<T>(out, includeInactive);
+            for (T* t : getComponents<T>())
+                out.push_back(t);
+        for (Transform* c : transform_.children())
+            c->sceneObject().collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> c, std::type_index type, std::uint16_t hooks, bool awakenNow);
     void parentChanged();
@@ -105,6 +116,11 @@ private:
     bool activeInHierarchy_ = true;
 };
 
-template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
+template <class T> T& Component::requireComponent() const {
+    return owner_->requireComponent<T>();
+}
 
 } // namespace engine

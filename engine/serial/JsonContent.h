@@ -17,7 +17,7 @@ class SceneObject;
 ///   scenes/<x>.json          {"name": ..., "settings": {...}, "objects": [object...]}
 ///   templates/<name>.json    one object: the template's root
 /// An object is {"name", "tag", "layer", "active", "position", "rotation", "scale",
-/// "components": [{"type": "TypeName", field: value...}], "children": [object...]}, or
+/// "components": [{"type": "TypeName", "enabled": bool, field: value...}], "children": [object...]}, or
 /// {"template": "Resource Name", ...overrides of name/tag/layer/active/position/rotation/scale}.
 /// References are paths: from the scene's root objects in a scene, from the template's root
 /// in a template ("" or "." is the root itself; paths that do not start inside the template
@@ -43,11 +43,15 @@ public:
     const std::filesystem::path& root() const { return root_; }
 
 private:
-    const Json& templateData(const std::string& name);
+    struct Template {
+        Json data;
+        std::string file;
+    };
+    const Template& templateData(const std::string& name);
     std::filesystem::path templatePath(const std::string& name) const;
 
     std::filesystem::path root_;
-    std::map<std::string, Json> templates_;
+    std::map<std::string, Template> templates_;
 };
 
 /// Reads a whole JSON file; throws EngineError naming the file on a read or parse failure.

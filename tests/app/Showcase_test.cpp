@@ -1,0 +1,85 @@
+#include "engine/core/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string output;
+};
+
+/// Runs the showcase binary with arguments, stdout and stderr together.
+RunResult showcase(const std::string& args) {
+    const std::string cmd = std::string(SHOWCASE_BINARY) + " " + args + " 2>&1";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
+    const int status = pclose(pipe);
+    return {WEXITSTATUS(status), out};
+}
+
+fs::path tempFile(const std::string& name) {
+    return fs::temp_directory_path() / ("showcase-test-" + std::to_string(::getpid()) + "-" + name);
+}
+
+} // namespace
+
+TEST(ShowcaseBinary, ScriptedHeadlessRunMovesThroughScenesAndDumpsTheLastOne) {
+    const fs::path input = tempFile("input.json"), dump = tempFile("dump.json"), log = tempFile("log.txt");
+    std::ofstream(input) << R"({"events": [{"frame": 2, "call": "Main_menu.PlayGame"},
+                                          {"frame": 4, "call": "Main_menu.WebViewScene"}]})";
+    const RunResult r = showcase("--headless --frames 6 --seed 7 --dt 0.02 --input " + input.string() +
+                                 " --dump-scene " + dump.string() + " --log " + log.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    std::ifstream in(dump);
+    const engine::Json scene = engine::Json::parse(in);
+    EXPECT_EQ(scene["buildIndex"], 2);
+    EXPECT_EQ(scene["name"], "WebView");
+    fs::remove(input), fs::remove(dump), fs::remove(log);
+}
+
+TEST(ShowcaseBinary, BadOptionsAndBadInputExitNonZeroWithAClearMessage) {
+    const fs::path input = tempFile("bad-input.json");
+    std::ofstream(input) << R"({"events": [{"frame": 1, "keyDown": "Hyper"}]})";
+    struct Case {
+        std::string args, mentions;
+    } cases[] = {
+        {"--headless --frames x", "--frames"},
+        {"--headless --scene 99 --frames 1", "99"},
+        {"--headless --scene Nowhere --frames 1", "Nowhere"},
+        {"--bogus", "--bogus"},
+        {"--headless --frames 1 --input " + input.string(), "Hyper"},
+        {"--headless --frames 1 --input /nonexistent/in.json", "/nonexistent/in.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = showcase(c.args);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    }
+    fs::remove(input);
+}
+
+TEST(ShowcaseBinary, BrokenSceneDataIsRefusedBeforeAnythingRuns) {
+    const fs::path assets = tempFile("assets");
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes/build.json") << R"({"scenes": [{"name": "A", "path": "scenes/a.json"}]})";
+    std::ofstream(assets / "scenes/a.json")
+        << R"({"objects": [{"name": "Ship", "components": [{"type": "Timer", "speed": 1}]}]})";
+    const RunResult r = showcase("--headless --frames 1 --assets " + assets.string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("a.json"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("'Ship'"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("speed"), std::string::npos) << r.output;
+    fs::remove_all(assets);
+}
