@@ -5,7 +5,6 @@
 namespace engine {
 namespace {
 const auto reg = ComponentType<Canvas>("Canvas")
-                     .field("enabled", &Canvas::enabled)
                      .field("sortingOrder", &Canvas::sortingOrder);
 }
 } // namespace engine
