@@ -19,6 +19,8 @@ public:
     ~Component() override = default;
 
     SceneObject& sceneObject() const { return *owner_; }
+    /// False for a component made on its own, not (yet) attached to a scene object.
+    bool hasOwner() const { return owner_ != nullptr; }
     Transform& transform() const;
     Engine& engine() const;
     /// The registered type name ("Timer", "Main_menu"), or the C++ name if unregistered.
@@ -26,6 +28,8 @@ public:
     const TypeInfo* typeInfo() const { return typeInfo_; }
 
     template <class T> T* getComponent() const;
+    /// The first T on this object; throws MissingReferenceError when there is none.
+    template <class T> T& requireComponent() const;
 
     /// Called once the component is fully set up (after its data fields and references).
     virtual void onAttach() {}

@@ -15,6 +15,9 @@ namespace engine {
 class Scene;
 class Engine;
 
+/// The registered name of a component class, or its C++ name.
+std::string componentTypeName(const std::type_info& type);
+
 /// An object of a scene: name, tag, layer, active flag, a transform and components.
 class SceneObject : public Object {
 public:
@@ -82,6 +85,12 @@ public:
             if (T* c = t->sceneObject().getComponent<T>()) return c;
         return nullptr;
     }
+    /// The first T; throws MissingReferenceError naming the object when it has none, so that a
+    /// behaviour's missing component surfaces as the engine's error report.
+    template <class T> T& requireComponent() const {
+        if (T* t = getComponent<T>()) return *t;
+        throw MissingReferenceError("'" + name + "' has no " + componentTypeName(typeid(T)) + " component");
+    }
     /// The first component whose registered type name is `typeName`.
     Component* getComponent(const std::string& typeName) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -106,5 +115,6 @@ private:
 };
 
 template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
+template <class T> T& Component::requireComponent() const { return owner_->requireComponent<T>(); }
 
 } // namespace engine
