@@ -22,10 +22,13 @@ function(showcase_library name)
 endfunction()
 
 # Component libraries register their classes from static initialisers, so whatever links them
-# must keep every object file: showcase_link_components(TARGET libs...).
+# must keep every object file: showcase_link_components(TARGET libs...). The archive is loaded
+# whole ahead of the objects; where it appears again as another library's dependency, the
+# linker finds nothing left to take from it, so component libraries may depend on each other.
 function(showcase_link_components target)
   foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
   endforeach()
 endfunction()
 

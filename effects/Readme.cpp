@@ -9,7 +9,8 @@ namespace showcase {
 void to_json(engine::Json& j, const Readme& r) {
     engine::Json sections = engine::Json::array();
     for (const auto& s : r.sections)
-        sections.push_back({{"heading", s.heading}, {"text", s.text}, {"linkText", s.linkText}, {"url", s.url}});
+        sections.push_back(
+            {{"heading", s.heading}, {"text", s.text}, {"linkText", s.linkText}, {"url", s.url}});
     j = {{"icon", r.icon}, {"title", r.title}, {"sections", sections}, {"loadedLayout", r.loadedLayout}};
 }
 

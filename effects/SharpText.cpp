@@ -14,7 +14,8 @@ const auto reg = engine::ComponentType<SharpText>("SharpText")
                      .operation("OnCameraSizeChange", &SharpText::OnCameraSizeChange);
 }
 
-float SharpText::size(engine::TextMesh& text, const engine::Camera& camera, float sizeInUnits, float screenHeight) {
+float SharpText::size(engine::TextMesh& text, const engine::Camera& camera, float sizeInUnits,
+                      float screenHeight) {
     // The orthographic size is half the view's height, so H / (2 * size) is pixels per unit.
     const float sharpness = screenHeight / (camera.orthographicSize * 20.0f);
     text.fontSize = engine::Mathf::roundToInt(sharpness * sizeInUnits);

@@ -23,7 +23,8 @@ public:
     float sharpnessValue() const { return sharpness; }
 
     /// Applies the sizing to `text` and returns the sharpness (shared with SharpText_Demo).
-    static float size(engine::TextMesh& text, const engine::Camera& camera, float sizeInUnits, float screenHeight);
+    static float size(engine::TextMesh& text, const engine::Camera& camera, float sizeInUnits,
+                      float screenHeight);
 
 private:
     float sharpness = 0.0f;

@@ -7,7 +7,8 @@
 namespace showcase {
 
 namespace {
-const auto reg = engine::ComponentType<SineWave>("SineWave").field("SineWaveShader", &SineWave::SineWaveShader);
+const auto reg =
+    engine::ComponentType<SineWave>("SineWave").field("SineWaveShader", &SineWave::SineWaveShader);
 }
 
 void SineWave::send(const char* parameter, float value) {

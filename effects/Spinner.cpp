@@ -6,9 +6,12 @@
 namespace showcase {
 
 namespace {
-const auto reg = engine::ComponentType<Spinner>("Spinner").field("degreesPerSecond", &Spinner::degreesPerSecond);
+const auto reg =
+    engine::ComponentType<Spinner>("Spinner").field("degreesPerSecond", &Spinner::degreesPerSecond);
 }
 
-void Spinner::onFrame() { transform().rotate(degreesPerSecond * engine().time().deltaTime()); }
+void Spinner::onFrame() {
+    transform().rotate(degreesPerSecond * engine().time().deltaTime());
+}
 
 } // namespace showcase

@@ -26,8 +26,10 @@ struct Gradient {
     /// The colour at time t (clamped to the first and last keys).
     Color evaluate(float t) const {
         Color c = Color::white();
-        if (!colorKeys.empty()) c = blend<ColorKey, Color>(colorKeys, t, [](const ColorKey& k) { return k.color; });
-        if (!alphaKeys.empty()) c.a = blend<AlphaKey, float>(alphaKeys, t, [](const AlphaKey& k) { return k.alpha; });
+        if (!colorKeys.empty())
+            c = blend<ColorKey, Color>(colorKeys, t, [](const ColorKey& k) { return k.color; });
+        if (!alphaKeys.empty())
+            c.a = blend<AlphaKey, float>(alphaKeys, t, [](const AlphaKey& k) { return k.alpha; });
         return c;
     }
 

@@ -25,7 +25,8 @@ constexpr float Pi = 3.14159265f;
 
 float hash(int x, int y, int z, std::uint32_t seed) {
     std::uint32_t h = seed * 0x9E3779B1u ^ static_cast<std::uint32_t>(x) * 0x85EBCA77u ^
-                      static_cast<std::uint32_t>(y) * 0xC2B2AE3Du ^ static_cast<std::uint32_t>(z) * 0x27D4EB2Fu;
+                      static_cast<std::uint32_t>(y) * 0xC2B2AE3Du ^
+                      static_cast<std::uint32_t>(z) * 0x27D4EB2Fu;
     h ^= h >> 15;
     h *= 0x2C1B3C6Du;
     h ^= h >> 12;
@@ -43,7 +44,8 @@ float valueNoise(Vector3 p, std::uint32_t seed) {
     float v = 0;
     for (int k = 0; k < 8; ++k) {
         const int dx = k & 1, dy = (k >> 1) & 1, dz = (k >> 2) & 1;
-        v += (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy) * (dz ? fz : 1 - fz) * hash(x0 + dx, y0 + dy, z0 + dz, seed);
+        v += (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy) * (dz ? fz : 1 - fz) *
+             hash(x0 + dx, y0 + dy, z0 + dz, seed);
     }
     return v;
 }
@@ -59,7 +61,9 @@ float fbm(Vector3 p, std::uint32_t seed, int octaves = 5) {
     return sum / norm;
 }
 
-Color mix(Color a, Color b, float t) { return Color::lerp(a, b, t); }
+Color mix(Color a, Color b, float t) {
+    return Color::lerp(a, b, t);
+}
 float smooth(float e0, float e1, float x) {
     float t = Mathf::clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
@@ -68,7 +72,8 @@ float smooth(float e0, float e1, float x) {
 /// Stars: bright points where a fine noise cell's hash is high.
 float stars(Vector3 d, std::uint32_t seed, float density) {
     Vector3 p = d * 180.0f;
-    const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y)), z = static_cast<int>(std::floor(p.z));
+    const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y)),
+              z = static_cast<int>(std::floor(p.z));
     float h = hash(x, y, z, seed);
     if (h < 1.0f - density) return 0.0f;
     Vector3 c{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, static_cast<float>(z) + 0.5f};
@@ -98,7 +103,9 @@ Vector3 dirFromAngles(float azimuthDeg, float elevationDeg) {
 
 using Sky = std::function<Color(Vector3)>;
 
-Color groundColor(Vector3 d, Color near, Color far) { return mix(far, near, Mathf::clamp01(-d.y * 3.0f)); }
+Color groundColor(Vector3 d, Color near, Color far) {
+    return mix(far, near, Mathf::clamp01(-d.y * 3.0f));
+}
 
 std::vector<Sky> skies() {
     std::vector<Sky> s;
@@ -121,7 +128,8 @@ std::vector<Sky> skies() {
     // 3: starry night with a moon.
     s.push_back([](Vector3 d) {
         Color c = mix({0.05f, 0.07f, 0.16f}, {0.01f, 0.01f, 0.04f}, Mathf::clamp01(d.y * 1.5f));
-        if (std::asin(Mathf::clamp(d.y, -1.0f, 1.0f)) < skyline(d, 33, 0.12f)) return Color{0.01f, 0.01f, 0.02f};
+        if (std::asin(Mathf::clamp(d.y, -1.0f, 1.0f)) < skyline(d, 33, 0.12f))
+            return Color{0.01f, 0.01f, 0.02f};
         float st = stars(d, 3, 0.035f);
         c = c + Color{st, st, st * 0.9f, 0};
         return c + Color{0.9f, 0.9f, 0.8f, 0} * sun(d, dirFromAngles(120, 35), 0.035f, 0.15f);
@@ -143,7 +151,8 @@ std::vector<Sky> skies() {
     // 6: a purple and teal nebula in deep space.
     s.push_back([](Vector3 d) {
         float n1 = fbm(d * 2.5f, 66), n2 = fbm(d * 3.5f + Vector3{5, 1, 2}, 67);
-        Color c = Color{0.55f, 0.15f, 0.65f} * smooth(0.5f, 0.8f, n1) + Color{0.05f, 0.55f, 0.60f} * smooth(0.55f, 0.85f, n2);
+        Color c = Color{0.55f, 0.15f, 0.65f} * smooth(0.5f, 0.8f, n1) +
+                  Color{0.05f, 0.55f, 0.60f} * smooth(0.55f, 0.85f, n2);
         float st = stars(d, 6, 0.05f);
         return c * 0.9f + Color{0.01f, 0.01f, 0.03f} + Color{st, st, st, 0};
     });
@@ -178,12 +187,14 @@ std::vector<Sky> skies() {
         if (d.y < 0) return groundColor(d, {0.05f, 0.06f, 0.05f}, {0.15f, 0.17f, 0.16f});
         float n = fbm(d * 3.0f, 1010);
         Color c = mix({0.10f, 0.12f, 0.13f}, {0.32f, 0.36f, 0.36f}, n);
-        return c + Color{0.5f, 0.55f, 0.9f, 0} * (0.7f * std::exp(-(d - dirFromAngles(-150, 20)).magnitude() * 5.0f));
+        return c + Color{0.5f, 0.55f, 0.9f, 0} *
+                       (0.7f * std::exp(-(d - dirFromAngles(-150, 20)).magnitude() * 5.0f));
     });
     // 11: a red planet's dusty sky with a pale blue sun.
     s.push_back([](Vector3 d) {
         const float elev = std::asin(Mathf::clamp(d.y, -1.0f, 1.0f));
-        if (elev < skyline(d, 1111, 0.10f)) return groundColor(d, {0.30f, 0.10f, 0.05f}, {0.55f, 0.25f, 0.12f});
+        if (elev < skyline(d, 1111, 0.10f))
+            return groundColor(d, {0.30f, 0.10f, 0.05f}, {0.55f, 0.25f, 0.12f});
         Color c = mix({0.85f, 0.50f, 0.30f}, {0.35f, 0.12f, 0.10f}, std::pow(Mathf::clamp01(d.y), 0.7f));
         return c + Color{0.7f, 0.85f, 1.0f, 0} * sun(d, dirFromAngles(-20, 20), 0.025f, 0.45f);
     });
@@ -195,12 +206,18 @@ Vector3 faceDirection(int face, int i, int j, int n) {
     const float sc = 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(n) - 1.0f;
     const float tc = 2.0f * (static_cast<float>(j) + 0.5f) / static_cast<float>(n) - 1.0f;
     switch (face) {
-    case 0: return Vector3{1, -tc, -sc}.normalized();
-    case 1: return Vector3{-1, -tc, sc}.normalized();
-    case 2: return Vector3{sc, 1, tc}.normalized();
-    case 3: return Vector3{sc, -1, -tc}.normalized();
-    case 4: return Vector3{sc, -tc, 1}.normalized();
-    default: return Vector3{-sc, -tc, -1}.normalized();
+    case 0:
+        return Vector3{1, -tc, -sc}.normalized();
+    case 1:
+        return Vector3{-1, -tc, sc}.normalized();
+    case 2:
+        return Vector3{sc, 1, tc}.normalized();
+    case 3:
+        return Vector3{sc, -1, -tc}.normalized();
+    case 4:
+        return Vector3{sc, -tc, 1}.normalized();
+    default:
+        return Vector3{-sc, -tc, -1}.normalized();
     }
 }
 
@@ -209,7 +226,8 @@ void writeImage(const std::string& file, int w, int h, const std::function<Color
     std::vector<Color32> px(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            px[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = toColor32(pixel(x, y));
+            px[static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                toColor32(pixel(x, y));
     writePng(file, px, w, h);
 }
 
@@ -226,7 +244,8 @@ void writeCube(const std::string& folder, const Sky& sky, int n) {
 
 /// Tileable noise over a w x h image: sample a torus so that the edges meet.
 float tileNoise(int x, int y, int w, int h, float scale, std::uint32_t seed, int octaves = 5) {
-    const float u = 2 * Pi * static_cast<float>(x) / static_cast<float>(w), v = 2 * Pi * static_cast<float>(y) / static_cast<float>(h);
+    const float u = 2 * Pi * static_cast<float>(x) / static_cast<float>(w),
+                v = 2 * Pi * static_cast<float>(y) / static_cast<float>(h);
     Vector3 p{std::cos(u) * scale, std::sin(u) * scale, std::cos(v) * scale};
     return fbm(p + Vector3{0, 0, std::sin(v) * scale * 0.7f}, seed, octaves);
 }
