@@ -19,6 +19,8 @@ public:
     ~Component() override = default;
 
     SceneObject& sceneObject() const { return *owner_; }
+    /// False for a component made on its own, not (yet) attached to a scene object.
+    bool hasOwner() const { return owner_ != nullptr; }
     Transform& transform() const;
     Engine& engine() const;
     /// The registered type name ("Timer", "Main_menu"), or the C++ name if unregistered.

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace avatar {
+
+/// The geometry of one slot: a triangle mesh skinned to named bones, up to four per vertex.
+struct SkinnedMeshData {
+    std::vector<engine::Vector3> positions;
+    std::vector<engine::Vector3> normals;
+    std::vector<engine::Vector2> uvs;
+    /// Per vertex four indices into `boneNames` and their weights (summing to 1).
+    std::vector<std::array<std::uint16_t, 4>> joints;
+    std::vector<std::array<float, 4>> weights;
+    std::vector<std::uint32_t> indices;
+    /// The bones the joints refer to, by rig bone name.
+    std::vector<std::string> boneNames;
+
+    size_t vertexCount() const { return positions.size(); }
+};
+
+} // namespace avatar

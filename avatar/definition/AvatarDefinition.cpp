@@ -1,0 +1,248 @@
+#include "avatar/definition/AvatarDefinition.h"
+
+#include "engine/core/Log.h"
+
+#include <cctype>
+#include <charconv>
+#include <stdexcept>
+
+namespace avatar {
+
+namespace {
+
+std::vector<std::string_view> splitNonEmpty(std::string_view s, char sep) {
+    std::vector<std::string_view> out;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find(sep, start);
+        if (end == std::string_view::npos) end = s.size();
+        if (end > start) out.push_back(s.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool isBlank(char c) {
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+/// Decimal 32-bit signed integer, blanks allowed around it, an optional sign.
+std::int32_t parseDecimal(std::string_view text) {
+    std::string_view s = trim(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    std::int64_t v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec == std::errc::invalid_argument || end != s.data() + s.size())
+        throw std::invalid_argument("not a decimal number: '" + std::string(text) + "'");
+    if (ec == std::errc::result_out_of_range || v < INT32_MIN || v > INT32_MAX)
+        throw std::overflow_error("decimal number does not fit 32 bits: '" + std::string(text) + "'");
+    return static_cast<std::int32_t>(v);
+}
+
+/// Hexadecimal 32-bit pattern, blanks allowed around it, no sign or prefix.
+std::uint32_t parseHex(std::string_view text) {
+    const std::string_view s = trim(text);
+    std::uint64_t v = 0;
+    bool any = false;
+    for (char c : s) {
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            throw std::invalid_argument("not a hexadecimal number: '" + std::string(text) + "'");
+        v = v * 16 + static_cast<std::uint64_t>(std::isdigit(static_cast<unsigned char>(c))
+                                                    ? c - '0'
+                                                    : (std::toupper(c) - 'A' + 10));
+        if (v > UINT32_MAX)
+            throw std::overflow_error("hexadecimal number does not fit 32 bits: '" + std::string(text) + "'");
+        any = true;
+    }
+    if (!any) throw std::invalid_argument("not a hexadecimal number: '" + std::string(text) + "'");
+    return static_cast<std::uint32_t>(v);
+}
+
+/// Upper-case hexadecimal without leading zeros.
+std::string hex(std::uint32_t v) {
+    char buf[9];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, 16);
+    std::string out(buf, end);
+    for (char& c : out)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+std::uint32_t pack(engine::Color c) {
+    return ColorDef::ToUInt(engine::toColor32(c));
+}
+
+} // namespace
+
+void AvatarDefinition::SetColors(const std::vector<OverlayColorData>& CurrentColors) {
+    std::vector<SharedColorDef> out;
+    for (const OverlayColorData& color : CurrentColors) {
+        SharedColorDef def(color.name, color.channelCount());
+        std::vector<ColorDef> channels;
+        for (int c = 0; c < color.channelCount(); ++c) {
+            if (color.isDefault(c)) continue;
+            const auto i = static_cast<size_t>(c);
+            channels.emplace_back(c, pack(color.channelMask[i]), pack(color.channelAdditiveMask[i]));
+        }
+        if (channels.empty()) continue;
+        def.SetChannels(std::move(channels));
+        out.push_back(std::move(def));
+    }
+    Colors = std::move(out);
+}
+
+void AvatarDefinition::SetDefaultColors(const std::vector<std::string>& colorNames,
+                                        const std::vector<std::uint32_t>& colors, engine::Log& log) {
+    if (colorNames.size() != colors.size()) {
+        log.error("Color lengths must match");
+        return;
+    }
+    std::vector<SharedColorDef> out;
+    for (size_t i = 0; i < colors.size(); ++i) {
+        SharedColorDef def(colorNames[i], 1);
+        def.SetChannels({ColorDef(1, colors[i], 0)});
+        out.push_back(std::move(def));
+    }
+    Colors = std::move(out);
+}
+
+void AvatarDefinition::SetDNA(const ZELPredefinedDNA& dna) {
+    SetDNA(dna.PreloadValues);
+}
+
+void AvatarDefinition::SetDNA(const std::vector<DnaValue>& dna) {
+    std::vector<DnaDef> out;
+    for (const DnaValue& v : dna)
+        out.emplace_back(v.Name, v.Value);
+    Dna = std::move(out);
+}
+
+void AvatarDefinition::SetDNA(const std::vector<std::string>& names, const std::vector<float>& values,
+                              engine::Log& log) {
+    if (names.size() != values.size()) {
+        log.error("SetDNA: length of names and values must match.");
+        return;
+    }
+    std::vector<DnaDef> out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out.emplace_back(names[i], values[i]);
+    Dna = std::move(out);
+}
+
+std::string AvatarDefinition::ToCompressedString(std::string_view S) const {
+    std::string out = "AA*";
+    out += S;
+    out += "R:";
+    out += RaceName;
+    out += S;
+    if (Wardrobe) {
+        out += "W:";
+        for (const auto& w : *Wardrobe)
+            out += w + ",";
+        out += S;
+    }
+    if (Colors) {
+        for (const SharedColorDef& c : *Colors) {
+            out += "C:" + c.name + "," + std::to_string(c.count) + "=";
+            for (const ColorDef& ch : c.channels) {
+                out += std::to_string(ch.chan) + "," + hex(ch.mCol);
+                if (ch.aCol != 0) out += "," + hex(ch.aCol);
+                out += ";";
+            }
+            out += S;
+        }
+    }
+    if (Dna) {
+        out += "D:";
+        for (const DnaDef& d : *Dna)
+            out += d.Name + "=" + hex(static_cast<std::uint32_t>(d.val)) + ";";
+        out += S;
+    }
+    return out;
+}
+
+AvatarDefinition AvatarDefinition::FromCompressedString(std::string_view compressed, char seperator) {
+    AvatarDefinition adf;
+    std::optional<std::string> race;
+    std::vector<SharedColorDef> colors;
+    for (std::string_view entry : splitNonEmpty(compressed, seperator)) {
+        const char section = entry[0];
+        if (section != 'R' && section != 'W' && section != 'C' && section != 'D') continue;
+        if (entry.size() < 2)
+            throw std::out_of_range("definition entry '" + std::string(entry) + "' has no content");
+        const std::string_view content = trim(entry.substr(2));
+        if (section == 'R') {
+            race = std::string(content);
+        } else if (section == 'W') {
+            std::vector<std::string> names;
+            for (auto n : splitNonEmpty(content, ','))
+                names.emplace_back(n);
+            adf.Wardrobe = std::move(names);
+        } else if (section == 'C') {
+            const auto parts = splitNonEmpty(content, '=');
+            if (parts.size() < 2) continue;
+            const auto head = splitNonEmpty(parts[0], ',');
+            if (head.size() < 2) continue;
+            SharedColorDef color(std::string(head[0]), parseDecimal(head[1]));
+            std::vector<ColorDef> channels;
+            for (auto piece : splitNonEmpty(parts[1], ';')) {
+                const auto v = splitNonEmpty(piece, ',');
+                if (v.size() == 3)
+                    channels.emplace_back(parseDecimal(v[0]), parseHex(v[1]), parseHex(v[2]));
+                else if (v.size() == 2)
+                    channels.emplace_back(parseDecimal(v[0]), parseHex(v[1]), 0u);
+            }
+            color.SetChannels(std::move(channels));
+            colors.push_back(std::move(color));
+        } else {
+            const auto pieces = splitNonEmpty(content, ';');
+            if (pieces.empty()) continue;
+            std::vector<DnaDef> dna;
+            for (auto piece : pieces) {
+                const auto v = splitNonEmpty(piece, '=');
+                if (v.size() >= 2)
+                    dna.emplace_back(std::string(v[0]), static_cast<std::int32_t>(parseHex(v[1])));
+            }
+            adf.Dna = std::move(dna);
+        }
+    }
+    if (race) adf.RaceName = *race;
+    adf.Colors = std::move(colors);
+    return adf;
+}
+
+std::vector<std::uint8_t> AvatarDefinition::ToASCIIString() const {
+    const std::string text = ToCompressedString("\n");
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out.push_back(c);
+            continue;
+        }
+        // One '?' per non-ASCII character: skip the continuation bytes of its UTF-8 form.
+        out.push_back('?');
+        while (i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80)
+            ++i;
+    }
+    return out;
+}
+
+AvatarDefinition AvatarDefinition::FromASCIIString(const std::vector<std::uint8_t>& asciiString) {
+    std::string text;
+    text.reserve(asciiString.size());
+    for (std::uint8_t b : asciiString)
+        text.push_back(b < 0x80 ? static_cast<char>(b) : '?');
+    return FromCompressedString(text, '\n');
+}
+
+} // namespace avatar
