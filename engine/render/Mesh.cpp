@@ -2,7 +2,14 @@
 
 #include "engine/core/Object.h"
 
+#include <atomic>
+
 namespace engine {
+
+std::uint64_t nextContentVersion() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
 
 void Mesh::recalculateBounds() {
     if (vertices.empty()) {
@@ -33,7 +40,7 @@ void Mesh::recalculateNormals() {
 
 void Mesh::markModified() {
     recalculateBounds();
-    ++version_;
+    version_ = nextContentVersion();
 }
 
 void Mesh::validate() const {

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+/// A new number from the process-wide count of content versions (meshes, textures).
+std::uint64_t nextContentVersion();
+
 /// Up to four bones that move one vertex, weights summing to 1.
 struct BoneWeight {
     std::array<int, 4> boneIndex{0, 0, 0, 0};
@@ -42,13 +45,15 @@ public:
     void recalculateNormals();
     /// Call after changing the arrays: refreshes bounds and the GPU copy.
     void markModified();
+    /// Unique to these contents: every change takes a new number from a process-wide count, so a
+    /// copy shares the number (and the GPU copy) of what it was copied from.
     std::uint64_t version() const { return version_; }
     /// Throws EngineError when the arrays disagree in length or an index is out of range.
     void validate() const;
 
 private:
     Bounds bounds_;
-    std::uint64_t version_ = 1;
+    std::uint64_t version_ = nextContentVersion();
 };
 
 } // namespace engine

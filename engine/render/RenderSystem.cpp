@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SystemRegistry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
@@ -114,4 +115,12 @@ void RenderSystem::sceneUnloading(Scene&) {
     settings_ = RenderSettings();
 }
 
+} // namespace engine
+
+namespace engine {
+namespace {
+const bool registered = SystemRegistry::instance().add("render", 200, [](Engine& e) {
+    return std::unique_ptr<EngineSystem>(std::make_unique<RenderSystem>(e));
+});
+}
 } // namespace engine

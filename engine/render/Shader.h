@@ -5,7 +5,8 @@
 
 namespace engine {
 
-/// A GL ES 3.0 program's sources, found by name as assets/shaders/<name>.vert and .frag.
+/// A GL ES 3.0 program's sources, found by name as assets/shaders/<name>.vert and .frag; a
+/// full-screen pass (image filters) may leave out the .vert and gets FullScreen.vert.
 /// Materials refer to shaders; the GL backend compiles each once.
 struct Shader {
     std::string name;

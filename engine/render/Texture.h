@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/math/Color.h"
+#include "engine/render/Mesh.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,7 @@ public:
     Color32 getPixel(int x, int y, int faceIndex = 0) const;
     void setPixel(int x, int y, Color32 c, int faceIndex = 0);
     /// Marks the pixels as changed so that the GPU copy is refreshed.
-    void apply() { ++version_; }
+    void apply() { version_ = nextContentVersion(); }
     std::uint64_t version() const { return version_; }
 
     /// A 2D texture read from a PNG or JPEG file; throws EngineError naming the file on failure.
@@ -49,7 +50,7 @@ private:
     int height_;
     Kind kind_;
     std::vector<std::vector<std::uint8_t>> faces_;
-    std::uint64_t version_ = 1;
+    std::uint64_t version_ = nextContentVersion();
 };
 
 } // namespace engine

@@ -1,0 +1,593 @@
+#include "engine/render/gl/GlBackend.h"
+
+#include "engine/core/Object.h"
+#include "engine/core/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+/// Frames a GPU copy may go unused before it is freed.
+constexpr std::uint64_t UnusedFramesBeforeFree = 300;
+constexpr int MaxLights = 4;
+
+GLuint compile(GLenum kind, const std::string& source, const std::string& name) {
+    GLuint s = glCreateShader(kind);
+    const char* src = source.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw EngineError("shader '" + name + "' (" + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                          ") does not compile: " + log);
+    }
+    return s;
+}
+
+std::array<float, 9> normalMatrix(const Matrix4x4& m) {
+    // Inverse transpose of the upper 3x3, so that normals stay perpendicular under scaling.
+    Matrix4x4 it = m.inverse().transpose();
+    return {it.m[0][0], it.m[0][1], it.m[0][2], it.m[1][0], it.m[1][1],
+            it.m[1][2], it.m[2][0], it.m[2][1], it.m[2][2]};
+}
+} // namespace
+
+struct GlBackend::Program {
+    GLuint id = 0;
+    std::map<std::string, GLint> locations;
+    std::map<std::string, GLenum> types;
+
+    GLint loc(const std::string& n) const {
+        auto it = locations.find(n);
+        return it == locations.end() ? -1 : it->second;
+    }
+};
+
+struct GlBackend::MeshBuffers {
+    GLuint vao = 0, buffers[5] = {0, 0, 0, 0, 0};
+    GLsizei indexCount = 0;
+    std::uint64_t version = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+struct GlBackend::GpuTexture {
+    GLuint id = 0;
+    std::uint64_t version = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+GlBackend::GlBackend() {
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    const GLsizei stride = sizeof(OverlayVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255}, black[4] = {0, 0, 0, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glGenTextures(1, &blackCube_);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, blackCube_);
+    for (int f = 0; f < 6; ++f)
+        glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, black);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+}
+
+GlBackend::~GlBackend() {
+    freeTarget(screen_);
+    for (auto& [id, t] : images_)
+        freeTarget(t);
+    for (auto& [k, p] : programs_)
+        glDeleteProgram(p->id);
+    for (auto& [k, m] : meshes_) {
+        glDeleteVertexArrays(1, &m->vao);
+        glDeleteBuffers(5, m->buffers);
+    }
+    for (auto& [k, t] : textures_)
+        glDeleteTextures(1, &t->id);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &overlayVao_);
+    glDeleteBuffers(1, &overlayVbo_);
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &blackCube_);
+}
+
+std::string GlBackend::rendererName() {
+    auto s = [](GLenum e) {
+        const GLubyte* v = glGetString(e);
+        return v ? std::string(reinterpret_cast<const char*>(v)) : std::string("?");
+    };
+    return s(GL_RENDERER) + " | " + s(GL_VERSION);
+}
+
+GlBackend::Target GlBackend::makeTarget(int width, int height) {
+    Target t;
+    t.width = width;
+    t.height = height;
+    glGenTextures(1, &t.color);
+    glBindTexture(GL_TEXTURE_2D, t.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw EngineError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                          " render image");
+    return t;
+}
+
+void GlBackend::freeTarget(Target& t) {
+    if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
+    if (t.color) glDeleteTextures(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = Target();
+}
+
+void GlBackend::beginFrame(int width, int height) {
+    ++frame_;
+    if (screen_.width != width || screen_.height != height) {
+        freeTarget(screen_);
+        screen_ = makeTarget(width, height);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame_ % 60 == 0) collectGarbage();
+}
+
+void GlBackend::collectGarbage() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second->lastUsed > UnusedFramesBeforeFree) {
+            glDeleteVertexArrays(1, &it->second->vao);
+            glDeleteBuffers(5, it->second->buffers);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second->lastUsed > UnusedFramesBeforeFree) {
+            glDeleteTextures(1, &it->second->id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GlBackend::Program& GlBackend::program(const Shader& shader) {
+    auto it = programs_.find(shader.name);
+    if (it != programs_.end()) return *it->second;
+    auto p = std::make_unique<Program>();
+    GLuint vs = compile(GL_VERTEX_SHADER, shader.vertexSource, shader.name);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, shader.fragmentSource, shader.name);
+    p->id = glCreateProgram();
+    glAttachShader(p->id, vs);
+    glAttachShader(p->id, fs);
+    glBindAttribLocation(p->id, 0, "a_position");
+    glBindAttribLocation(p->id, 1, "a_normal");
+    glBindAttribLocation(p->id, 2, "a_uv");
+    glBindAttribLocation(p->id, 3, "a_color");
+    glLinkProgram(p->id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p->id, sizeof log, nullptr, log);
+        throw EngineError("shader '" + shader.name + "' does not link: " + log);
+    }
+    GLint count = 0;
+    glGetProgramiv(p->id, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        char name[256];
+        GLint size;
+        GLenum type;
+        glGetActiveUniform(p->id, static_cast<GLuint>(i), sizeof name, nullptr, &size, &type, name);
+        std::string n(name);
+        if (auto b = n.find("[0]"); b != std::string::npos) n = n.substr(0, b);
+        p->locations[n] = glGetUniformLocation(p->id, n.c_str());
+        p->types[n] = type;
+    }
+    Program& ref = *p;
+    programs_[shader.name] = std::move(p);
+    return ref;
+}
+
+GlBackend::Program& GlBackend::builtin(const std::string& name) {
+    auto s = Shader::find(name);
+    if (!s) throw EngineError("built-in shader '" + name + "' is missing from the assets");
+    return program(*s);
+}
+
+GlBackend::MeshBuffers& GlBackend::buffers(const Mesh& mesh) {
+    auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&mesh));
+    auto& slot = meshes_[key];
+    if (!slot) {
+        slot = std::make_unique<MeshBuffers>();
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(5, slot->buffers);
+    }
+    MeshBuffers& b = *slot;
+    b.lastUsed = frame_;
+    if (b.version == mesh.version()) return b;
+    b.version = mesh.version();
+    glBindVertexArray(b.vao);
+    auto upload = [&](int index, GLint components, const void* data, size_t count, size_t elementSize) {
+        if (count == 0) {
+            glDisableVertexAttribArray(static_cast<GLuint>(index));
+            return;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, b.buffers[index]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * elementSize), data, GL_DYNAMIC_DRAW);
+        glEnableVertexAttribArray(static_cast<GLuint>(index));
+        glVertexAttribPointer(static_cast<GLuint>(index), components, GL_FLOAT, GL_FALSE, 0, nullptr);
+    };
+    const size_t n = mesh.vertices.size();
+    upload(0, 3, mesh.vertices.data(), n, sizeof(Vector3));
+    upload(1, 3, mesh.normals.data(), mesh.normals.size() == n ? n : 0, sizeof(Vector3));
+    upload(2, 2, mesh.uv.data(), mesh.uv.size() == n ? n : 0, sizeof(Vector2));
+    upload(3, 4, mesh.colors.data(), mesh.colors.size() == n ? n : 0, sizeof(Color));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.buffers[4]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
+                 mesh.triangles.data(), GL_DYNAMIC_DRAW);
+    b.indexCount = static_cast<GLsizei>(mesh.triangles.size());
+    glBindVertexArray(0);
+    return b;
+}
+
+std::uint32_t GlBackend::texture(const Texture& t) {
+    auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&t));
+    auto& slot = textures_[key];
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        glGenTextures(1, &slot->id);
+    }
+    slot->lastUsed = frame_;
+    if (slot->version == t.version()) return slot->id;
+    slot->version = t.version();
+    const GLenum target = t.kind() == Texture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    glBindTexture(target, slot->id);
+    for (int f = 0; f < t.faceCount(); ++f) {
+        const GLenum faceTarget = target == GL_TEXTURE_CUBE_MAP
+                                      ? static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f)
+                                      : GL_TEXTURE_2D;
+        glTexImage2D(faceTarget, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.face(f).data());
+    }
+    const GLint wrap =
+        t.wrap == Texture::Wrap::Repeat && target == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, t.linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    if (t.linearFilter) glGenerateMipmap(target);
+    return slot->id;
+}
+
+void GlBackend::applyMaterial(Program& p, const Material& m, int& unit) {
+    // Programs keep uniform values between draws, so every material parameter the shader has is
+    // set each time: unset floats read 0, unset colours white (emission black).
+    for (const auto& [name, type] : p.types) {
+        if (name.empty() || name[0] != '_') continue;
+        if (type == GL_FLOAT) {
+            glUniform1f(p.loc(name), m.getFloat(name));
+        } else if (type == GL_FLOAT_VEC4 && name.size() > 3 && name.compare(name.size() - 3, 3, "_ST") != 0) {
+            Color c = m.hasColor(name)           ? m.getColor(name)
+                      : name == "_EmissionColor" ? Color::clear()
+                                                 : Color::white();
+            glUniform4f(p.loc(name), c.r, c.g, c.b, c.a);
+        }
+    }
+    // Every sampler gets something: the material's texture, else white (2D) or black (cube).
+    for (const auto& [name, type] : p.types) {
+        if (type != GL_SAMPLER_2D && type != GL_SAMPLER_CUBE) continue;
+        auto t = m.getTexture(name);
+        glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+        if (type == GL_SAMPLER_CUBE)
+            glBindTexture(GL_TEXTURE_CUBE_MAP,
+                          t && t->kind() == Texture::Kind::Cube ? texture(*t) : blackCube_);
+        else
+            glBindTexture(GL_TEXTURE_2D,
+                          t && t->kind() == Texture::Kind::Texture2D ? texture(*t) : whiteTexture_);
+        glUniform1i(p.loc(name), unit);
+        ++unit;
+        if (GLint l = p.loc(name + "_ST"); l >= 0) {
+            Vector2 s = m.getTextureScale(name), o = m.getTextureOffset(name);
+            glUniform4f(l, s.x, s.y, o.x, o.y);
+        }
+    }
+}
+
+void GlBackend::bindTarget(RenderImage* target, const Camera& camera) {
+    if (target) {
+        auto it = images_.find(target->handle());
+        if (it == images_.end()) throw EngineError("render image does not belong to this backend");
+        glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
+        glViewport(0, 0, it->second.width, it->second.height);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const Rect r = camera.pixelRect();
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
+               static_cast<GLsizei>(r.height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
+              static_cast<GLsizei>(r.height));
+}
+
+void GlBackend::fullScreenPass() {
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void GlBackend::drawSky(const Camera& camera, const FrameScene& scene) {
+    const Material& sky = *scene.settings->skybox;
+    Program& p = program(*sky.shader());
+    glUseProgram(p.id);
+    // The sky sits at infinity: only the camera's rotation matters.
+    Matrix4x4 view = Matrix4x4::rotate(camera.transform().rotation()).inverse();
+    Matrix4x4 invViewProj = (camera.projectionMatrix() * view).inverse();
+    if (GLint l = p.loc("u_invViewProj"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, invViewProj.data());
+    int unit = 0;
+    applyMaterial(p, sky, unit);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    fullScreenPass();
+    glDepthMask(GL_TRUE);
+}
+
+void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) {
+    bindTarget(target, camera);
+    const Color bg = camera.backgroundColor;
+    const bool sky = camera.clearFlags == ClearFlags::Skybox && scene.settings && scene.settings->skybox;
+    switch (camera.clearFlags) {
+    case ClearFlags::Skybox:
+    case ClearFlags::SolidColor:
+        glClearColor(bg.r, bg.g, bg.b, bg.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case ClearFlags::Nothing:
+        break;
+    }
+    if (sky) drawSky(camera, scene);
+
+    const Matrix4x4 view = camera.viewMatrix(), proj = camera.projectionMatrix();
+    const Frustum frustum = Frustum::fromMatrix(proj * view);
+    const Vector3 camPos = camera.transform().position();
+
+    // Lights in a fixed small array; directional w = 0 (direction it shines), point w = 1.
+    float lightPos[MaxLights * 4] = {}, lightColor[MaxLights * 4] = {};
+    int lightCount = 0;
+    for (Light* l : scene.lights) {
+        if (lightCount == MaxLights) break;
+        const bool dir = l->type == LightType::Directional;
+        Vector3 v = dir ? l->transform().forward() : l->transform().position();
+        float* p = &lightPos[lightCount * 4];
+        p[0] = v.x, p[1] = v.y, p[2] = v.z, p[3] = dir ? 0.0f : 1.0f;
+        float* c = &lightColor[lightCount * 4];
+        c[0] = l->color.r * l->intensity, c[1] = l->color.g * l->intensity, c[2] = l->color.b * l->intensity;
+        c[3] = l->range;
+        ++lightCount;
+    }
+    Color ambient =
+        scene.settings ? scene.settings->ambientLight * scene.settings->ambientIntensity : Color::grey();
+
+    struct Item {
+        Renderer* renderer;
+        const Mesh* mesh;
+        const Material* material;
+        bool transparent;
+        float distance;
+    };
+    if (!fallback_) fallback_ = std::make_unique<Material>(Shader::find("Standard"));
+    const Material* fallback = fallback_.get();
+    std::vector<Item> items;
+    for (Renderer* r : scene.renderers) {
+        if (!frustum.intersects(r->bounds())) continue;
+        const Mesh* mesh = r->drawMesh();
+        if (!mesh || mesh->triangles.empty()) continue;
+        const bool isText = dynamic_cast<TextMesh*>(r) != nullptr;
+        const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : fallback;
+        const bool transparent = isText || m->getFloat("_Transparent") > 0.5f;
+        items.push_back({r, mesh, m, transparent, (r->bounds().center - camPos).sqrMagnitude()});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.transparent != b.transparent) return !a.transparent;
+        return a.transparent && a.distance > b.distance;
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    for (const Item& it : items) {
+        auto* text = dynamic_cast<TextMesh*>(it.renderer);
+        Program& p = text ? builtin("Text") : program(*it.material->shader());
+        glUseProgram(p.id);
+        const Matrix4x4 model = it.renderer->drawMatrix();
+        if (GLint l = p.loc("u_model"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, model.data());
+        if (GLint l = p.loc("u_view"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, view.data());
+        if (GLint l = p.loc("u_projection"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, proj.data());
+        if (GLint l = p.loc("u_normalMatrix"); l >= 0)
+            glUniformMatrix3fv(l, 1, GL_FALSE, normalMatrix(model).data());
+        if (GLint l = p.loc("u_cameraPos"); l >= 0) glUniform3f(l, camPos.x, camPos.y, camPos.z);
+        if (GLint l = p.loc("u_ambient"); l >= 0) glUniform3f(l, ambient.r, ambient.g, ambient.b);
+        if (GLint l = p.loc("u_lightCount"); l >= 0) glUniform1i(l, lightCount);
+        if (GLint l = p.loc("u_lightPos"); l >= 0) glUniform4fv(l, MaxLights, lightPos);
+        if (GLint l = p.loc("u_lightColor"); l >= 0) glUniform4fv(l, MaxLights, lightColor);
+        int unit = 0;
+        if (text) {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, texture(*text->atlasTexture()));
+            glUniform1i(p.loc("_MainTex"), 0);
+        } else {
+            applyMaterial(p, *it.material, unit);
+        }
+        if (it.transparent) {
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+        }
+        MeshBuffers& b = buffers(*it.mesh);
+        glBindVertexArray(b.vao);
+        if (it.mesh->normals.size() != it.mesh->vertices.size()) glVertexAttrib3f(1, 0, 1, 0);
+        if (it.mesh->uv.size() != it.mesh->vertices.size()) glVertexAttrib2f(2, 0, 0);
+        if (it.mesh->colors.size() != it.mesh->vertices.size()) glVertexAttrib4f(3, 1, 1, 1, 1);
+        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        if (it.transparent) {
+            glDisable(GL_BLEND);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+        }
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+std::unique_ptr<RenderImage> GlBackend::acquireImage(int width, int height) {
+    Target t = makeTarget(width, height);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    images_[t.framebuffer] = t;
+    return std::make_unique<RenderImage>(*this, width, height, t.framebuffer);
+}
+
+void GlBackend::releaseImage(RenderImage& image) {
+    auto it = images_.find(image.handle());
+    if (it == images_.end()) return;
+    freeTarget(it->second);
+    images_.erase(it);
+}
+
+void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* material, Rect viewport) {
+    auto src = images_.find(source.handle());
+    if (src == images_.end()) throw EngineError("render image does not belong to this backend");
+    if (destination) {
+        auto dst = images_.find(destination->handle());
+        if (dst == images_.end()) throw EngineError("render image does not belong to this backend");
+        glBindFramebuffer(GL_FRAMEBUFFER, dst->second.framebuffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    }
+    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+               static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
+    Program& p = material ? program(*material->shader()) : builtin("Blit");
+    glUseProgram(p.id);
+    int unit = 0;
+    if (material) applyMaterial(p, *material, unit);
+    // The source always arrives as "_MainTex", after the material's own textures.
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, src->second.color);
+    if (GLint l = p.loc("_MainTex"); l >= 0) glUniform1i(l, unit);
+    if (GLint l = p.loc("_MainTex_ST"); l >= 0) glUniform4f(l, 1, 1, 0, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    fullScreenPass();
+}
+
+std::vector<Color32> GlBackend::readPixels(const RenderImage& image) {
+    auto it = images_.find(image.handle());
+    if (it == images_.end()) throw EngineError("render image does not belong to this backend");
+    std::vector<Color32> out(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+    glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+std::vector<Color32> GlBackend::readScreen(int& width, int& height) {
+    width = screen_.width;
+    height = screen_.height;
+    std::vector<Color32> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+    if (out.empty()) return out;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    return out;
+}
+
+void GlBackend::drawOverlay(const std::vector<OverlayVertex>& triangles, const Texture* tex, bool alphaOnly) {
+    if (triangles.empty() || !screen_.framebuffer) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    glViewport(0, 0, screen_.width, screen_.height);
+    Program& p = builtin("Overlay");
+    glUseProgram(p.id);
+    glUniform2f(p.loc("u_screen"), static_cast<float>(screen_.width), static_cast<float>(screen_.height));
+    glUniform1f(p.loc("u_alphaOnly"), alphaOnly ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? texture(*tex) : whiteTexture_);
+    glUniform1i(p.loc("_MainTex"), 0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(OverlayVertex)),
+                 triangles.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+}
+
+void GlBackend::presentToWindow(int windowWidth, int windowHeight) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, windowWidth, windowHeight,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+} // namespace engine

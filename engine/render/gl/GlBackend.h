@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/render/Material.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Shader.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Mesh;
+class Texture;
+
+/// Draws frames with OpenGL ES 3.0 into an offscreen "screen" image, which a window then
+/// presents and screenshots read. Needs a current GL context (a window's or a headless one)
+/// for its whole life.
+class GlBackend : public RenderBackend {
+public:
+    GlBackend();
+    ~GlBackend() override;
+
+    void beginFrame(int width, int height) override;
+    void drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) override;
+    std::unique_ptr<RenderImage> acquireImage(int width, int height) override;
+    void releaseImage(RenderImage& image) override;
+    void blit(RenderImage& source, RenderImage* destination, Material* material, Rect viewport) override;
+    std::vector<Color32> readPixels(const RenderImage& image) override;
+    std::vector<Color32> readScreen(int& width, int& height) override;
+    void drawOverlay(const std::vector<OverlayVertex>& triangles, const Texture* texture,
+                     bool alphaOnly) override;
+
+    /// Copies the screen image into the bound window framebuffer of the given size.
+    void presentToWindow(int windowWidth, int windowHeight);
+    /// "llvmpipe (LLVM …) | OpenGL ES 3.2 Mesa …".
+    static std::string rendererName();
+
+private:
+    struct Program;
+    struct MeshBuffers;
+    struct GpuTexture;
+    struct Target {
+        std::uint32_t framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+
+    Program& program(const Shader& shader);
+    Program& builtin(const std::string& name);
+    MeshBuffers& buffers(const Mesh& mesh);
+    std::uint32_t texture(const Texture& t);
+    Target makeTarget(int width, int height);
+    void freeTarget(Target& t);
+    void bindTarget(RenderImage* target, const Camera& camera);
+    void drawSky(const Camera& camera, const FrameScene& scene);
+    void applyMaterial(Program& p, const Material& m, int& textureUnit);
+    void fullScreenPass();
+    void collectGarbage();
+
+    /// Drawn for renderers without a material.
+    std::unique_ptr<Material> fallback_;
+    Target screen_;
+    std::map<std::uint32_t, Target> images_;
+    std::map<std::string, std::unique_ptr<Program>> programs_;
+    std::map<std::uint64_t, std::unique_ptr<MeshBuffers>> meshes_;
+    std::map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
+    std::uint32_t emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
+    std::uint32_t whiteTexture_ = 0, blackCube_ = 0;
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace engine

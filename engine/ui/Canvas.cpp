@@ -1,0 +1,11 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/ComponentRegistry.h"
+
+namespace engine {
+namespace {
+const auto reg = ComponentType<Canvas>("Canvas")
+                     .field("enabled", &Canvas::enabled)
+                     .field("sortingOrder", &Canvas::sortingOrder);
+}
+} // namespace engine

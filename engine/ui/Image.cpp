@@ -1,0 +1,13 @@
+#include "engine/ui/Image.h"
+
+#include "engine/render/AssetFields.h"
+
+namespace engine {
+namespace {
+const auto reg = ComponentType<Image>("Image")
+                     .field("enabled", &Image::enabled)
+                     .field("color", &Image::color)
+                     .field("texture", &Image::texture)
+                     .field("raycastTarget", &Image::raycastTarget);
+}
+} // namespace engine
