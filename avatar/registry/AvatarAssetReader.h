@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/core/Json.h"
+
+#include <filesystem>
+
+namespace avatar {
+
+class ZELAssetIndexer;
+
+/// Reads avatar asset records: one JSON object per file, {"type": "RaceData", ...}, with the
+/// members named as the asset's fields. Races refer to their recipe, pose, DNA ranges and
+/// converters by name; those are resolved once every file is read.
+struct AvatarAssetReader {
+    /// Every *.json under `folder`, recursively; throws std::runtime_error naming the file.
+    static void LoadFolder(ZELAssetIndexer& indexer, const std::filesystem::path& folder);
+    /// One record; relative mesh files are read from `folder`.
+    static void LoadRecord(ZELAssetIndexer& indexer, const engine::Json& record,
+                           const std::filesystem::path& folder, const std::string& path);
+    /// Resolves the names races refer to; throws naming the race and the missing asset.
+    static void ResolveRaces(ZELAssetIndexer& indexer);
+};
+
+} // namespace avatar
