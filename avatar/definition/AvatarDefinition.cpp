@@ -66,14 +66,22 @@ std::uint32_t parseHex(std::string_view text) {
     return static_cast<std::uint32_t>(v);
 }
 
-/// Upper-case hexadecimal without leading zeros.
-std::string hex(std::uint32_t v) {
-    char buf[9];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, 16);
-    std::string out(buf, end);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+/// Appends upper-case hexadecimal without leading zeros.
+void appendHex(std::string& out, std::uint32_t v) {
+    char buf[8];
+    int n = 0;
+    do {
+        buf[n++] = "0123456789ABCDEF"[v & 0xF];
+        v >>= 4;
+    } while (v);
+    while (n)
+        out += buf[--n];
+}
+
+void appendDecimal(std::string& out, std::int32_t v) {
+    char buf[12];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, end);
 }
 
 std::uint32_t pack(engine::Color c) {
@@ -138,7 +146,9 @@ void AvatarDefinition::SetDNA(const std::vector<std::string>& names, const std::
 }
 
 std::string AvatarDefinition::ToCompressedString(std::string_view S) const {
-    std::string out = "AA*";
+    std::string out;
+    out.reserve(128);
+    out += "AA*";
     out += S;
     out += "R:";
     out += RaceName;
@@ -151,10 +161,19 @@ std::string AvatarDefinition::ToCompressedString(std::string_view S) const {
     }
     if (Colors) {
         for (const SharedColorDef& c : *Colors) {
-            out += "C:" + c.name + "," + std::to_string(c.count) + "=";
+            out += "C:";
+            out += c.name;
+            out += ',';
+            appendDecimal(out, c.count);
+            out += '=';
             for (const ColorDef& ch : c.channels) {
-                out += std::to_string(ch.chan) + "," + hex(ch.mCol);
-                if (ch.aCol != 0) out += "," + hex(ch.aCol);
+                appendDecimal(out, ch.chan);
+                out += ',';
+                appendHex(out, ch.mCol);
+                if (ch.aCol != 0) {
+                    out += ',';
+                    appendHex(out, ch.aCol);
+                }
                 out += ";";
             }
             out += S;
@@ -162,8 +181,12 @@ std::string AvatarDefinition::ToCompressedString(std::string_view S) const {
     }
     if (Dna) {
         out += "D:";
-        for (const DnaDef& d : *Dna)
-            out += d.Name + "=" + hex(static_cast<std::uint32_t>(d.val)) + ";";
+        for (const DnaDef& d : *Dna) {
+            out += d.Name;
+            out += '=';
+            appendHex(out, static_cast<std::uint32_t>(d.val));
+            out += ';';
+        }
         out += S;
     }
     return out;
