@@ -27,6 +27,14 @@ enum : int { useDefaults = 0, loadRace = 1, loadDNA = 2, loadWardrobe = 4, loadB
 
 /// The race an avatar is or will be: its name, and its data resolved through the context on demand.
 struct RaceSetter {
+    RaceSetter() = default;
+    RaceSetter(const RaceSetter& o) : name(o.name) {}
+    /// Takes the name only: the setter stays bound to its own avatar.
+    RaceSetter& operator=(const RaceSetter& o) {
+        name = o.name;
+        return *this;
+    }
+
     std::string name;
     /// The race of `name`, or null when the context has none.
     RaceDataPtr data() const;

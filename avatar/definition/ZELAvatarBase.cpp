@@ -42,6 +42,13 @@ ZELGeneratorBase* ZELAvatarBase::FindOrMakeGenerator(engine::Engine& e) {
 
 ZELContextBase& ZELAvatarBase::Context() {
     if (!context) context = ZELContextBase::instance;
+    // A context whose first frame has not run yet in this frame is still the scene's context.
+    if (!context)
+        for (const auto& o : engine().scene().objects())
+            if (auto* c = o->getComponent<ZELContextBase>()) {
+                context = engine::Handle<ZELContextBase>(c);
+                break;
+            }
     if (!context) throw engine::EngineError("No avatar context: add a ZELGlobalContext to the scene");
     return *context;
 }
