@@ -3,6 +3,7 @@
 //   avatar dna --race NAME [--set name=value ...]
 // Input from IN or standard input, output to OUT or standard output. Errors exit with 1 (usage)
 // or 2 (bad input).
+#include "tools/avatar/AvatarRender.h"
 #include "avatar/core/ZELData.h"
 #include "avatar/core/ZELDnaHumanoid.h"
 #include "avatar/definition/AvatarDefinition.h"
@@ -31,7 +32,8 @@ struct UsageError : std::runtime_error {
 
 const char* const Usage =
     "usage: avatar convert --from text|ascii|json --to text|ascii|json [--sep C] [IN [OUT]]\n"
-    "       avatar dna --race NAME [--set name=value ...]\n";
+    "       avatar dna --race NAME [--set name=value ...]\n"
+    "       avatar render DEFINITION OUT.png [--width W] [--height H] [--frames N]\n";
 
 Json toJson(const AvatarDefinition& adf) {
     Json j = {{"RaceName", adf.RaceName}};
@@ -220,6 +222,7 @@ int main(int argc, char** argv) {
         args.erase(args.begin());
         if (command == "convert") return convert(args);
         if (command == "dna") return dna(args);
+        if (command == "render") return avatar::RenderAvatarCommand(args);
         if (command == "--help" || command == "-h") {
             std::cout << Usage;
             return 0;
