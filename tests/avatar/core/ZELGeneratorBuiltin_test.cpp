@@ -84,7 +84,7 @@ TEST_F(ZELGeneratorBuiltinTest, DefinitionGoesOutAndBackIn) {
     ASSERT_GT(buildAll(), 0);
     f->SetColor("Skin", {0.5f, 0.25f, 0.125f, 1});
     f->GetDNA().at("belly").Set(0.8f);
-    for (const std::string text : {f->GetAvatarDefinitionString(true),
+    for (const std::string& text : {f->GetAvatarDefinitionString(true),
                                    f->GetAvatarDefinition(true).ToCompressedString("\n")}) {
         auto* g = addAvatar("HumanMale", "G");
         buildAll();
