@@ -83,3 +83,21 @@ TEST(ShowcaseBinary, BrokenSceneDataIsRefusedBeforeAnythingRuns) {
     EXPECT_NE(r.output.find("speed"), std::string::npos) << r.output;
     fs::remove_all(assets);
 }
+
+TEST(ShowcaseBinary, TheSameSeedGivesTheSameSpaceSceneEveryRun) {
+    auto dumpOf = [](const std::string& seed, const std::string& name) {
+        const fs::path dump = tempFile(name);
+        const RunResult r = showcase("--headless --size 160x90 --scene 1 --frames 200 --dt 0.02 --seed " + seed +
+                                     " --log /dev/null --dump-scene " + dump.string());
+        EXPECT_EQ(r.code, 0) << r.output;
+        std::ifstream in(dump);
+        std::stringstream text;
+        text << in.rdbuf();
+        fs::remove(dump);
+        return text.str();
+    };
+    const std::string a = dumpOf("7", "a.json"), b = dumpOf("7", "b.json"), c = dumpOf("8", "c.json");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
