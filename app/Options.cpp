@@ -17,7 +17,13 @@ const char* usage() {
            "  --assets DIR       the assets folder\n"
            "  --dev              development build: extra diagnostics in the log\n"
            "  --validate         check every scene and template file and exit\n"
-           "  --list-scenes      print the build order and exit\n";
+           "  --list-scenes      print the build order and exit\n"
+           "  --window           open a window (default where a display exists, else headless)\n"
+           "  --screenshot FILE  write a PNG of the last frame\n"
+           "  --tour DIR         run each scene of the build order for a few seconds with scripted\n"
+           "                     input; one picture and one log per scene in DIR\n"
+           "  --size WxH         screen size in pixels (default 1280x720)\n"
+           "  F3 in the app shows and hides the frame time.\n";
 }
 
 Options parseOptions(int argc, char** argv) {
@@ -67,6 +73,22 @@ Options parseOptions(int argc, char** argv) {
             o.listScenes = true;
         } else if (a == "--validate") {
             o.validate = true;
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--screenshot") {
+            o.screenshot = value(i);
+        } else if (a == "--tour") {
+            o.tour = value(i);
+        } else if (a == "--size") {
+            const std::string v = value(i);
+            const size_t x = v.find('x');
+            if (x == std::string::npos)
+                throw std::invalid_argument("--size is WIDTHxHEIGHT, got '" + v + "'");
+            const double w = number(a, v.substr(0, x)), h = number(a, v.substr(x + 1));
+            if (w < 16 || h < 16 || w > 8192 || h > 8192)
+                throw std::invalid_argument("--size must be between 16x16 and 8192x8192");
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

@@ -20,6 +20,11 @@ struct Options {
     bool development = false; ///< development build: extra diagnostics in the log
     bool validate = false;    ///< check every scene and template file, then exit
     bool listScenes = false;  ///< print the build order ("index<TAB>name" lines), then exit
+    bool window = false;      ///< insist on a window (fail without a display)
+    std::string screenshot;   ///< PNG of the last frame goes here
+    std::string tour;         ///< a folder: each scene for a few seconds, a picture and a log each
+    int width = 1280;         ///< screen size in pixels (headless), initial window size
+    int height = 720;
     bool help = false;
 };
 

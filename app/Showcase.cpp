@@ -1,5 +1,6 @@
 #include "app/Showcase.h"
 
+#include "app/Graphics.h"
 #include "app/InputScript.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SystemRegistry.h"
@@ -48,13 +49,14 @@ int startIndex(const Options& o, engine::Engine& e) {
     return e.scenes().indexOf(o.scene);
 }
 
-} // namespace
+/// Frames each scene of a tour runs (4 seconds at 60 frames a second).
+constexpr long TourFrames = 240;
+/// Seed of tours, so that every tour shows the same pictures.
+constexpr unsigned long long TourSeed = 7;
 
-int runShowcase(const Options& options, std::ostream& out, std::ostream& err) {
-    if (options.help) {
-        out << usage();
-        return 0;
-    }
+/// One run of one scene (or a listing or validation when those options are set); `gfx` draws
+/// the frames, or nothing is drawn when it is null.
+int runSession(const Options& options, Graphics* gfx, std::ostream& out, std::ostream& err) {
     engine::Engine engine;
     std::ofstream logFile;
     std::ostream* logOut = &out;
@@ -110,6 +112,7 @@ int runShowcase(const Options& options, std::ostream& out, std::ostream& err) {
         }
     }
     engine::SystemRegistry::instance().installAll(engine);
+    if (gfx) gfx->attach(engine);
 
     const int index = startIndex(options, engine);
     if (index < 0 || index >= engine.scenes().sceneCount()) {
@@ -119,23 +122,37 @@ int runShowcase(const Options& options, std::ostream& out, std::ostream& err) {
     }
     engine.scenes().loadScene(index);
 
-    const long frames = options.frames >= 0 ? options.frames : (options.headless ? 600 : -1);
-    if (!options.headless) {
-        err << "showcase: no window system is linked into this build; running headless.\n";
-    }
+    const bool windowed = gfx && gfx->windowed();
+    const long frames = options.frames >= 0 ? options.frames : (windowed ? -1 : 600);
     using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
     for (long frame = 1; frames < 0 || frame <= frames; ++frame) {
+        if (gfx && !gfx->beginFrame(engine)) break;
         script.apply(engine, frame);
-        const auto begin = Clock::now();
-        engine.step(options.dt);
+        // A window runs on the wall clock (paced by the display); headless runs on the fixed dt.
+        const auto now = Clock::now();
+        const float dt = windowed && frame > 1
+                             ? std::min(std::chrono::duration<float>(now - last).count(), 0.1f)
+                             : options.dt;
+        last = now;
+        engine.step(dt);
         if (frame == 1 && !engine.scenes().lastError().empty()) {
             err << "showcase: " << engine.scenes().lastError() << "\n";
             return 1;
         }
+        if (gfx) gfx->endFrame();
         if (engine.quitRequested()) break;
-        if (!options.headless) {
-            // Keep wall-clock pace when a person is watching.
-            std::this_thread::sleep_until(begin + std::chrono::duration<float>(options.dt));
+    }
+    if (!options.screenshot.empty()) {
+        if (!gfx) {
+            err << "showcase: no picture to write to " << options.screenshot << "\n";
+            return 1;
+        }
+        try {
+            gfx->screenshot(options.screenshot);
+        } catch (const std::exception& e) {
+            err << "showcase: " << e.what() << "\n";
+            return 1;
         }
     }
     if (!options.dumpSceneFile.empty()) {
@@ -148,6 +165,65 @@ int runShowcase(const Options& options, std::ostream& out, std::ostream& err) {
     }
     logOut->flush();
     return 0;
+}
+
+/// Each scene of the build order for a few seconds with its scripted input (assets/tour/<scene
+/// name>.json where there is one), one picture and one log per scene.
+int runTour(const Options& options, Graphics& gfx, std::ostream& out, std::ostream& err) {
+    const fs::path dir = options.tour;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        err << "showcase: cannot make the tour folder " << dir.string() << ": " << ec.message() << "\n";
+        return 1;
+    }
+    const fs::path assets = findAssets(options);
+    std::vector<engine::SceneEntry> order;
+    try {
+        order = engine::JsonContent(assets).buildOrder();
+    } catch (const std::exception& e) {
+        err << "showcase: " << e.what() << "\n";
+        return 1;
+    }
+    int failures = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        Options o = options;
+        o.tour.clear();
+        o.scene = std::to_string(i);
+        o.frames = options.frames >= 0 ? options.frames : TourFrames;
+        o.seed = options.seed ? options.seed : std::optional<unsigned long long>(TourSeed);
+        o.dumpSceneFile.clear();
+        char stem[128];
+        std::snprintf(stem, sizeof stem, "%02zu-%s", i, order[i].name.c_str());
+        o.logFile = (dir / (std::string(stem) + ".log")).string();
+        o.screenshot = (dir / (std::string(stem) + ".png")).string();
+        if (o.inputFile.empty() && fs::exists(assets / "tour" / (order[i].name + ".json")))
+            o.inputFile = (assets / "tour" / (order[i].name + ".json")).string();
+        const int rc = runSession(o, &gfx, out, err);
+        failures += rc != 0;
+        out << "scene " << i << " " << order[i].name << ": " << (rc == 0 ? o.screenshot : "FAILED")
+            << "  (log " << o.logFile << ")\n";
+    }
+    return failures ? 1 : 0;
+}
+
+} // namespace
+
+int runShowcase(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << usage();
+        return 0;
+    }
+    if (options.listScenes || options.validate) return runSession(options, nullptr, out, err);
+    std::unique_ptr<Graphics> gfx;
+    try {
+        gfx = std::make_unique<Graphics>(options, err);
+    } catch (const std::exception& e) {
+        err << "showcase: cannot render: " << e.what() << "\n";
+        return 1;
+    }
+    if (!options.tour.empty()) return runTour(options, *gfx, out, err);
+    return runSession(options, gfx.get(), out, err);
 }
 
 } // namespace showcase

@@ -22,12 +22,13 @@ function(showcase_library name)
 endfunction()
 
 # Component libraries register their classes from static initialisers, so whatever links them
-# must keep every object file: showcase_link_components(TARGET libs...).
-# (Raw linker flags rather than CMake's WHOLE_ARCHIVE feature, which refuses a library that
-# also arrives as an ordinary dependency of another one.)
+# must keep every object file: showcase_link_components(TARGET libs...). The archive is loaded
+# whole ahead of the objects; where it appears again as another library's dependency, the
+# linker finds nothing left to take from it, so component libraries may depend on each other.
 function(showcase_link_components target)
   foreach(lib IN LISTS ARGN)
-    target_link_libraries(${target} PRIVATE -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive ${lib})
+    target_link_libraries(${target} PRIVATE ${lib})
+    target_link_options(${target} PRIVATE "SHELL:-Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive")
   endforeach()
 endfunction()
 

@@ -1,20 +1,17 @@
 #!/usr/bin/env bash
-# Runs the built showcase. Where a display exists it opens the app at the menu; otherwise it
-# takes a short headless tour of every scene of the build order and prints where the logs are.
+# Runs the built showcase. Where a display exists it opens the app's window at the menu;
+# otherwise it takes a headless tour of every scene of the build order and prints where the
+# pictures and logs are.
 set -euo pipefail
 BUILD="${1:-build}"
 BIN="$BUILD/showcase"
 OUT="${SHOWCASE_TOUR_DIR:-out/tour}"
 
-if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && "$BIN" --help | grep -q -- '--window'; then
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$BIN" --window
 fi
 
 mkdir -p "$OUT"
-echo "No display here: a headless tour of every scene (logs and scene dumps in $OUT)."
-"$BIN" --list-scenes | while IFS=$'\t' read -r index name; do
-  log="$OUT/scene-$index.log"
-  "$BIN" --headless --scene "$index" --frames 300 --seed 7 --log "$log" --dump-scene "$OUT/scene-$index.json"
-  echo "== scene $index: $name ($(wc -l < "$log") log lines)"
-  head -n 12 "$log" | sed 's/^/   /'
-done
+echo "No display here: a headless tour of every scene (pictures and logs in $OUT)."
+"$BIN" --headless --tour "$OUT"
+echo "Pictures: $(ls "$OUT"/*.png | wc -l) in $OUT"

@@ -8,7 +8,6 @@ namespace engine {
 
 namespace {
 const auto reg = ComponentType<Camera>("Camera")
-                     .field("enabled", &Camera::enabled)
                      .field("orthographic", &Camera::orthographic)
                      .field("fieldOfView", &Camera::fieldOfView)
                      .field("orthographicSize", &Camera::orthographicSize)

@@ -6,7 +6,6 @@ namespace engine {
 
 namespace {
 const auto reg = ComponentType<Light>("Light")
-                     .field("enabled", &Light::enabled)
                      .field("type", &Light::type)
                      .field("color", &Light::color)
                      .field("intensity", &Light::intensity)

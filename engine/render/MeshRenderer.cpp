@@ -8,7 +8,6 @@ namespace engine {
 
 namespace {
 const auto reg = ComponentType<MeshRenderer>("MeshRenderer")
-                     .field<bool>("enabled", &MeshRenderer::enabled)
                      .field<std::vector<std::shared_ptr<Material>>>("materials", &MeshRenderer::materials)
                      .field("mesh", &MeshRenderer::mesh);
 }

@@ -25,7 +25,9 @@ std::shared_ptr<Shader> Shader::find(const std::string& name) {
     auto s = std::make_shared<Shader>();
     s->name = name;
     const std::string base = Resources::path("shaders/" + name);
-    if (!readFile(base + ".vert", s->vertexSource) || !readFile(base + ".frag", s->fragmentSource))
+    if (!readFile(base + ".frag", s->fragmentSource)) return nullptr;
+    if (!readFile(base + ".vert", s->vertexSource) &&
+        !readFile(Resources::path("shaders/FullScreen.vert"), s->vertexSource))
         return nullptr;
     cache[name] = s;
     return s;

@@ -16,7 +16,6 @@ void from_json(const Json& j, Bounds& b) {
 namespace {
 const auto reg =
     ComponentType<SkinnedMeshRenderer>("SkinnedMeshRenderer")
-        .field<bool>("enabled", &SkinnedMeshRenderer::enabled)
         .field<std::vector<std::shared_ptr<Material>>>("materials", &SkinnedMeshRenderer::materials)
         .field("sharedMesh", &SkinnedMeshRenderer::sharedMesh)
         .field("bones", &SkinnedMeshRenderer::bones)

@@ -8,7 +8,6 @@ namespace engine {
 
 namespace {
 const auto reg = ComponentType<TextMesh>("TextMesh")
-                     .field<bool>("enabled", &TextMesh::enabled)
                      .field("text", &TextMesh::text)
                      .field("fontSize", &TextMesh::fontSize)
                      .field("characterSize", &TextMesh::characterSize)

@@ -4,8 +4,6 @@
 
 namespace engine {
 namespace {
-const auto reg = ComponentType<Canvas>("Canvas")
-                     .field("enabled", &Canvas::enabled)
-                     .field("sortingOrder", &Canvas::sortingOrder);
+const auto reg = ComponentType<Canvas>("Canvas").field("sortingOrder", &Canvas::sortingOrder);
 }
 } // namespace engine

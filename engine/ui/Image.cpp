@@ -5,7 +5,6 @@
 namespace engine {
 namespace {
 const auto reg = ComponentType<Image>("Image")
-                     .field("enabled", &Image::enabled)
                      .field("color", &Image::color)
                      .field("texture", &Image::texture)
                      .field("raycastTarget", &Image::raycastTarget);

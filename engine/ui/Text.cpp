@@ -8,7 +8,6 @@ namespace engine {
 
 namespace {
 const auto reg = ComponentType<Text>("Text")
-                     .field("enabled", &Text::enabled)
                      .field("text", &Text::text)
                      .field("fontSize", &Text::fontSize)
                      .field("color", &Text::color)

@@ -61,7 +61,8 @@ void UiSystem::guiPasses() {
     events_.draw(painter_);
     runPass(GuiEventType::Repaint, mouse);
     if (readout_) {
-        const Rect r{screenSize(*engine_).x - 190, 8, 182, 26};
+        const Vector2 screen = screenSize(*engine_);
+        const Rect r{screen.x - 190, screen.y - 34, 182, 26};
         painter_.rect(r, {0, 0, 0, 0.65f});
         painter_.text(r, readoutText(), 15, {0.6f, 1.0f, 0.6f, 1}, TextAlignment::Center);
     }

@@ -51,4 +51,4 @@ BENCHMARK(BM_Instantiate1000FromTemplate)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+
