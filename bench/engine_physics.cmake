@@ -1,0 +1,1 @@
+showcase_link_components(bench_engine_physics engine_physics)
