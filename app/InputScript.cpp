@@ -40,7 +40,8 @@ InputScript InputScript::parse(const Json& data, const std::string& fileName) {
     for (size_t i = 0; i < events.size(); ++i) {
         const Json& e = events[i];
         try {
-            if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long>() < 1)
+            if (!e.is_object() || !e.contains("frame") || !e["frame"].is_number_integer() ||
+                e["frame"].get<long>() < 1)
                 throw std::invalid_argument("needs a \"frame\" of 1 or more");
             const long frame = e["frame"].get<long>();
             const int finger = e.value("finger", 0);
@@ -90,12 +91,15 @@ InputScript InputScript::parse(const Json& data, const std::string& fileName) {
                 add(ev, frame);
             } else if (e.contains("call")) {
                 const std::string op = e["call"].get<std::string>();
-                if (op.find('.') == std::string::npos) throw std::invalid_argument("\"call\" is written Type.Operation");
-                script.entries_.push_back(Entry{frame, true, InputEvent{Kind::KeyDown}, op, e.value("on", std::string())});
+                if (op.find('.') == std::string::npos)
+                    throw std::invalid_argument("\"call\" is written Type.Operation");
+                script.entries_.push_back(
+                    Entry{frame, true, InputEvent{Kind::KeyDown}, op, e.value("on", std::string())});
             } else {
-                throw std::invalid_argument("has no action (keyDown, keyUp, key, mouseDown, mouseUp, mouseMove, "
-                                            "mouseAxes, wheel, touchBegin, touchMove, touchEnd, tap, gyroEnabled, "
-                                            "gyroAttitude, text or call)");
+                throw std::invalid_argument(
+                    "has no action (keyDown, keyUp, key, mouseDown, mouseUp, mouseMove, "
+                    "mouseAxes, wheel, touchBegin, touchMove, touchEnd, tap, gyroEnabled, "
+                    "gyroAttitude, text or call)");
             }
         } catch (const std::exception& ex) {
             throw engine::EngineError(fileName + ": event " + std::to_string(i) + ": " + ex.what());
@@ -127,14 +131,16 @@ void InputScript::apply(engine::Engine& engine, long frame) const {
             }
             engine::ComponentRegistry::callOperation(*target, e.operation);
         } catch (const std::exception& ex) {
-            engine.log().error("Scripted call " + e.operation + " in frame " + std::to_string(frame) + " failed: " + ex.what());
+            engine.log().error("Scripted call " + e.operation + " in frame " + std::to_string(frame) +
+                               " failed: " + ex.what());
         }
     }
 }
 
 long InputScript::lastFrame() const {
     long last = 0;
-    for (const Entry& e : entries_) last = std::max(last, e.frame);
+    for (const Entry& e : entries_)
+        last = std::max(last, e.frame);
     return last;
 }
 

@@ -13,11 +13,17 @@ static const auto reg = engine::ComponentType<Main_menu>("Main_menu")
 
 // The index goes to the loader unchecked; the loader refuses one outside the build order and
 // keeps the active scene.
-void Main_menu::PlayGame() { engine().scenes().loadScene(engine().scenes().activeBuildIndex() + 1); }
+void Main_menu::PlayGame() {
+    engine().scenes().loadScene(engine().scenes().activeBuildIndex() + 1);
+}
 
-void Main_menu::GoBack() { engine().scenes().loadScene(engine().scenes().activeBuildIndex() - 1); }
+void Main_menu::GoBack() {
+    engine().scenes().loadScene(engine().scenes().activeBuildIndex() - 1);
+}
 
-void Main_menu::WebViewScene() { engine().scenes().loadScene(WebViewSceneIndex); }
+void Main_menu::WebViewScene() {
+    engine().scenes().loadScene(WebViewSceneIndex);
+}
 
 void Main_menu::QuitGame() {
     engine().log().info("Quit requested");

@@ -13,10 +13,11 @@ namespace avatar {
     X(height)                                                                                                \
     X(headSize)                                                                                              \
     X(headWidth)                                                                                             \
-    X(neckThickness) X(armLength) X(forearmLength) X(armWidth) X(forearmWidth) X(handsSize) X(feetSize)      \
-        X(legSeparation) X(upperMuscle) X(lowerMuscle) X(upperWeight) X(lowerWeight) X(legsSize) X(belly)    \
-            X(waist) X(gluteusSize) X(earsSize) X(earsPosition) X(earsRotation) X(noseSize) X(noseCurve)     \
-                X(noseWidth) X(noseInclination) X(nosePosition) X(nosePronounced) X(noseFlatten) X(chinSize) \
+    X(neckThickness)                                                                                         \
+    X(armLength) X(forearmLength) X(armWidth) X(forearmWidth) X(handsSize) X(feetSize) X(legSeparation)      \
+        X(upperMuscle) X(lowerMuscle) X(upperWeight) X(lowerWeight) X(legsSize) X(belly) X(waist)            \
+            X(gluteusSize) X(earsSize) X(earsPosition) X(earsRotation) X(noseSize) X(noseCurve) X(noseWidth) \
+                X(noseInclination) X(nosePosition) X(nosePronounced) X(noseFlatten) X(chinSize)              \
                     X(chinPronounced) X(chinPosition) X(mandibleSize) X(jawsSize) X(jawsPosition)            \
                         X(cheekSize) X(cheekPosition) X(lowCheekPronounced) X(lowCheekPosition)              \
                             X(foreheadSize) X(foreheadPosition) X(lipsSize) X(mouthSize) X(eyeRotation)      \

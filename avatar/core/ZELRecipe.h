@@ -6,6 +6,7 @@
 #include "avatar/core/ZELDnaBase.h"
 
 #include <cstdint>
+#include <string>
 #include <map>
 #include <memory>
 #include <vector>
@@ -37,6 +38,21 @@ public:
     std::vector<ZELDnaBase*> GetAllDna() const;
     void RemoveDna(std::int32_t dnaTypeHash);
     void ClearDna() { dna_.clear(); }
+
+    /// The shared colour of that name, or nullptr.
+    OverlayColorDataPtr GetSharedColor(const std::string& name) const;
+    /// Adds the slots of `other`; shared colours of the same name become one colour object, so
+    /// the overlays of both recipes show it. With `mergeMatchingOverlays`, a slot already
+    /// present takes the other's overlays it does not have instead of a second copy.
+    void Merge(const ZELRecipe& other, bool mergeMatchingOverlays);
+    /// In every slot, later overlays of the same asset and rectangle as an earlier one go.
+    void MergeMatchingOverlays();
+    /// Removes every slot of that name.
+    void RemoveSlot(const std::string& slotName);
+    /// Makes a DNA set for each converter of the race whose type the recipe lacks.
+    void EnsureAllDNAPresent();
+    /// A recipe with a race and at least one slot.
+    bool IsValid() const;
 
 private:
     std::vector<ZELDnaPtr> dna_;

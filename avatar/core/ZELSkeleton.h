@@ -62,11 +62,16 @@ public:
 
     /// Every bone back to its base pose; counts one frame.
     void ResetAll();
+    /// Brackets a reshaping, so that readers can tell the bones are in motion.
+    void BeginSkeletonUpdate() { updating_ = true; }
+    void EndSkeletonUpdate() { updating_ = false; }
+    bool isUpdating() const { return updating_; }
 
 private:
     engine::Transform* root_;
     std::unordered_map<std::int32_t, BoneData> bones_;
     std::vector<std::int32_t> order_;
+    bool updating_ = false;
 };
 
 } // namespace avatar

@@ -3,6 +3,11 @@
 #include <cstdint>
 #include <string_view>
 
+namespace engine {
+class Component;
+class SceneObject;
+} // namespace engine
+
 namespace avatar {
 
 /// Small helpers shared by the whole avatar package.
@@ -17,6 +22,11 @@ struct ZELUtils {
         }
         return static_cast<std::int32_t>(h);
     }
+
+    /// Destroys the scene object (or component) through the engine's deferred destroy; null
+    /// does nothing.
+    static void DestroySceneObject(engine::SceneObject* obj);
+    static void DestroySceneObject(engine::Component* component);
 };
 
 } // namespace avatar

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <stdexcept>
@@ -10,16 +11,26 @@ namespace avatar {
 
 namespace {
 
-std::vector<std::string_view> splitNonEmpty(std::string_view s, char sep) {
-    std::vector<std::string_view> out;
+/// Calls fn for every non-empty piece of s between separators.
+template <class F> void forEachPiece(std::string_view s, char sep, F&& fn) {
     size_t start = 0;
     while (start <= s.size()) {
         size_t end = s.find(sep, start);
         if (end == std::string_view::npos) end = s.size();
-        if (end > start) out.push_back(s.substr(start, end - start));
+        if (end > start) fn(s.substr(start, end - start));
         start = end + 1;
     }
-    return out;
+}
+
+/// The first N non-empty pieces of s into out; returns how many pieces there are in all.
+/// (The reader runs often, so it splits into views on the stack, not into lists.)
+template <size_t N> size_t splitInto(std::string_view s, char sep, std::array<std::string_view, N>& out) {
+    size_t count = 0;
+    forEachPiece(s, sep, [&](std::string_view piece) {
+        if (count < N) out[count] = piece;
+        ++count;
+    });
+    return count;
 }
 
 bool isBlank(char c) {
@@ -66,14 +77,22 @@ std::uint32_t parseHex(std::string_view text) {
     return static_cast<std::uint32_t>(v);
 }
 
-/// Upper-case hexadecimal without leading zeros.
-std::string hex(std::uint32_t v) {
-    char buf[9];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, 16);
-    std::string out(buf, end);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+/// Appends upper-case hexadecimal without leading zeros.
+void appendHex(std::string& out, std::uint32_t v) {
+    char buf[8];
+    int n = 0;
+    do {
+        buf[n++] = "0123456789ABCDEF"[v & 0xF];
+        v >>= 4;
+    } while (v);
+    while (n)
+        out += buf[--n];
+}
+
+void appendDecimal(std::string& out, std::int32_t v) {
+    char buf[12];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, end);
 }
 
 std::uint32_t pack(engine::Color c) {
@@ -138,7 +157,9 @@ void AvatarDefinition::SetDNA(const std::vector<std::string>& names, const std::
 }
 
 std::string AvatarDefinition::ToCompressedString(std::string_view S) const {
-    std::string out = "AA*";
+    std::string out;
+    out.reserve(128);
+    out += "AA*";
     out += S;
     out += "R:";
     out += RaceName;
@@ -151,10 +172,19 @@ std::string AvatarDefinition::ToCompressedString(std::string_view S) const {
     }
     if (Colors) {
         for (const SharedColorDef& c : *Colors) {
-            out += "C:" + c.name + "," + std::to_string(c.count) + "=";
+            out += "C:";
+            out += c.name;
+            out += ',';
+            appendDecimal(out, c.count);
+            out += '=';
             for (const ColorDef& ch : c.channels) {
-                out += std::to_string(ch.chan) + "," + hex(ch.mCol);
-                if (ch.aCol != 0) out += "," + hex(ch.aCol);
+                appendDecimal(out, ch.chan);
+                out += ',';
+                appendHex(out, ch.mCol);
+                if (ch.aCol != 0) {
+                    out += ',';
+                    appendHex(out, ch.aCol);
+                }
                 out += ";";
             }
             out += S;
@@ -162,8 +192,12 @@ std::string AvatarDefinition::ToCompressedString(std::string_view S) const {
     }
     if (Dna) {
         out += "D:";
-        for (const DnaDef& d : *Dna)
-            out += d.Name + "=" + hex(static_cast<std::uint32_t>(d.val)) + ";";
+        for (const DnaDef& d : *Dna) {
+            out += d.Name;
+            out += '=';
+            appendHex(out, static_cast<std::uint32_t>(d.val));
+            out += ';';
+        }
         out += S;
     }
     return out;
@@ -173,9 +207,9 @@ AvatarDefinition AvatarDefinition::FromCompressedString(std::string_view compres
     AvatarDefinition adf;
     std::optional<std::string> race;
     std::vector<SharedColorDef> colors;
-    for (std::string_view entry : splitNonEmpty(compressed, seperator)) {
+    forEachPiece(compressed, seperator, [&](std::string_view entry) {
         const char section = entry[0];
-        if (section != 'R' && section != 'W' && section != 'C' && section != 'D') continue;
+        if (section != 'R' && section != 'W' && section != 'C' && section != 'D') return;
         if (entry.size() < 2)
             throw std::out_of_range("definition entry '" + std::string(entry) + "' has no content");
         const std::string_view content = trim(entry.substr(2));
@@ -183,37 +217,36 @@ AvatarDefinition AvatarDefinition::FromCompressedString(std::string_view compres
             race = std::string(content);
         } else if (section == 'W') {
             std::vector<std::string> names;
-            for (auto n : splitNonEmpty(content, ','))
-                names.emplace_back(n);
+            forEachPiece(content, ',', [&](std::string_view n) { names.emplace_back(n); });
             adf.Wardrobe = std::move(names);
         } else if (section == 'C') {
-            const auto parts = splitNonEmpty(content, '=');
-            if (parts.size() < 2) continue;
-            const auto head = splitNonEmpty(parts[0], ',');
-            if (head.size() < 2) continue;
+            std::array<std::string_view, 2> parts, head;
+            if (splitInto(content, '=', parts) < 2) return;
+            if (splitInto(parts[0], ',', head) < 2) return;
             SharedColorDef color(std::string(head[0]), parseDecimal(head[1]));
             std::vector<ColorDef> channels;
-            for (auto piece : splitNonEmpty(parts[1], ';')) {
-                const auto v = splitNonEmpty(piece, ',');
-                if (v.size() == 3)
+            forEachPiece(parts[1], ';', [&](std::string_view piece) {
+                std::array<std::string_view, 3> v;
+                const size_t n = splitInto(piece, ',', v);
+                if (n == 3)
                     channels.emplace_back(parseDecimal(v[0]), parseHex(v[1]), parseHex(v[2]));
-                else if (v.size() == 2)
+                else if (n == 2)
                     channels.emplace_back(parseDecimal(v[0]), parseHex(v[1]), 0u);
-            }
+            });
             color.SetChannels(std::move(channels));
             colors.push_back(std::move(color));
         } else {
-            const auto pieces = splitNonEmpty(content, ';');
-            if (pieces.empty()) continue;
+            bool anyPiece = false;
             std::vector<DnaDef> dna;
-            for (auto piece : pieces) {
-                const auto v = splitNonEmpty(piece, '=');
-                if (v.size() >= 2)
+            forEachPiece(content, ';', [&](std::string_view piece) {
+                anyPiece = true;
+                std::array<std::string_view, 2> v;
+                if (splitInto(piece, '=', v) >= 2)
                     dna.emplace_back(std::string(v[0]), static_cast<std::int32_t>(parseHex(v[1])));
-            }
-            adf.Dna = std::move(dna);
+            });
+            if (anyPiece) adf.Dna = std::move(dna);
         }
-    }
+    });
     if (race) adf.RaceName = *race;
     adf.Colors = std::move(colors);
     return adf;

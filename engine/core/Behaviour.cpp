@@ -36,10 +36,16 @@ RoutineId Behaviour::startRoutine(const std::string& name) {
     return startRoutine(name, it->second(*this));
 }
 
-void Behaviour::stopRoutine(const std::string& name) { engine().routines().stop(*this, name); }
+void Behaviour::stopRoutine(const std::string& name) {
+    engine().routines().stop(*this, name);
+}
 
-void Behaviour::stopRoutine(RoutineId id) { engine().routines().stop(id); }
+void Behaviour::stopRoutine(RoutineId id) {
+    engine().routines().stop(id);
+}
 
-void Behaviour::stopAllRoutines() { engine().routines().stopAll(*this); }
+void Behaviour::stopAllRoutines() {
+    engine().routines().stopAll(*this);
+}
 
 } // namespace engine

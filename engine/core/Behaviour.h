@@ -94,7 +94,8 @@ template <class T> constexpr std::uint16_t hookMaskOf() {
         if (!std::is_same_v<decltype(&T::onFrame), void (Behaviour::*)()>) m |= HookFrame;
         if (!std::is_same_v<decltype(&T::onAfterFrame), void (Behaviour::*)()>) m |= HookAfterFrame;
         if (!std::is_same_v<decltype(&T::onPhysicsStep), void (Behaviour::*)()>) m |= HookPhysicsStep;
-        if (!std::is_same_v<decltype(&T::onTriggerContact), void (Behaviour::*)(Component&)>) m |= HookTriggerContact;
+        if (!std::is_same_v<decltype(&T::onTriggerContact), void (Behaviour::*)(Component&)>)
+            m |= HookTriggerContact;
         if (!std::is_same_v<decltype(&T::onLeftView), void (Behaviour::*)()>) m |= HookLeftView;
         if (!std::is_same_v<decltype(&T::onGuiPass), void (Behaviour::*)()>) m |= HookGuiPass;
         if (!std::is_same_v<decltype(&T::onImageFilter), void (Behaviour::*)(RenderImage&, RenderImage&)>)

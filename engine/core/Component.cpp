@@ -9,9 +9,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-Engine& Component::engine() const { return owner_->engine(); }
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
 std::string componentTypeName(const std::type_info& type) {
     if (const TypeInfo* info = ComponentRegistry::instance().find(std::type_index(type))) return info->name;
@@ -23,6 +27,8 @@ std::string componentTypeName(const std::type_info& type) {
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
-std::string Component::typeName() const { return typeInfo_ ? typeInfo_->name : componentTypeName(typeid(*this)); }
+std::string Component::typeName() const {
+    return typeInfo_ ? typeInfo_->name : componentTypeName(typeid(*this));
+}
 
 } // namespace engine

@@ -45,13 +45,15 @@ const TypeInfo* ComponentRegistry::find(std::type_index type) const {
 
 std::vector<const TypeInfo*> ComponentRegistry::all() const {
     std::vector<const TypeInfo*> out;
-    for (const auto& [name, info] : byName_) out.push_back(info.get());
+    for (const auto& [name, info] : byName_)
+        out.push_back(info.get());
     return out;
 }
 
 void ComponentRegistry::callOperation(SceneObject& object, const std::string& qualifiedName) {
     size_t dot = qualifiedName.find('.');
-    if (dot == std::string::npos) throw EngineError("operation '" + qualifiedName + "' must be written Type.Operation");
+    if (dot == std::string::npos)
+        throw EngineError("operation '" + qualifiedName + "' must be written Type.Operation");
     const std::string typeName = qualifiedName.substr(0, dot), op = qualifiedName.substr(dot + 1);
     const TypeInfo* info = instance().find(typeName);
     if (!info) throw EngineError("unknown component type '" + typeName + "'");

@@ -25,7 +25,9 @@ public:
     virtual std::string pathOf(const SceneObject& target) const { return target.transform().path(); }
 
     /// Queues work for when every object exists; `where` names the object and field for errors.
-    void defer(std::string where, std::function<void()> work) { deferred_.push_back({std::move(where), std::move(work)}); }
+    void defer(std::string where, std::function<void()> work) {
+        deferred_.push_back({std::move(where), std::move(work)});
+    }
     /// Runs the queued work; an error names where it came from.
     void resolveAll();
 
@@ -79,9 +81,7 @@ private:
 };
 
 template <class T> struct IsHandle : std::false_type {};
-template <class T> struct IsHandle<Handle<T>> : std::true_type {
-    using Target = T;
-};
+template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
 
 /// Reads and writes one field value of type V.
 template <class V> struct FieldCodec {
@@ -115,11 +115,13 @@ template <class E> struct FieldCodec<std::vector<E>> {
         if (!j.is_array()) throw std::invalid_argument("expected a list, got " + j.dump());
         value.clear();
         value.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) FieldCodec<E>::read(value[i], j[i], r, where);
+        for (size_t i = 0; i < j.size(); ++i)
+            FieldCodec<E>::read(value[i], j[i], r, where);
     }
     static Json write(const std::vector<E>& value, const ReferenceResolver& r) {
         Json out = Json::array();
-        for (const auto& e : value) out.push_back(FieldCodec<E>::write(e, r));
+        for (const auto& e : value)
+            out.push_back(FieldCodec<E>::write(e, r));
         return out;
     }
 };
@@ -139,22 +141,26 @@ public:
 
     /// An editor-set field backed by a member.
     template <class V> ComponentType& field(const std::string& name, V T::*member) {
-        info_->fields.push_back(FieldInfo{
-            name,
-            [member, name](Component& c, const Json& j, ReferenceResolver& r) {
-                FieldCodec<V>::read(static_cast<T&>(c).*member, j, r, name);
-            },
-            [member](const Component& c, const ReferenceResolver& r) {
-                return FieldCodec<V>::write(static_cast<const T&>(c).*member, r);
-            }});
+        info_->fields.push_back(FieldInfo{name,
+                                          [member, name](Component& c, const Json& j, ReferenceResolver& r) {
+                                              FieldCodec<V>::read(static_cast<T&>(c).*member, j, r, name);
+                                          },
+                                          [member](const Component& c, const ReferenceResolver& r) {
+                                              return FieldCodec<V>::write(static_cast<const T&>(c).*member,
+                                                                          r);
+                                          }});
         return *this;
     }
     /// An editor-set property backed by a getter and a setter (no references).
-    template <class V> ComponentType& property(const std::string& name, V (T::*getter)() const, void (T::*setter)(V)) {
-        info_->fields.push_back(FieldInfo{
-            name,
-            [setter](Component& c, const Json& j, ReferenceResolver&) { (static_cast<T&>(c).*setter)(j.get<V>()); },
-            [getter](const Component& c, const ReferenceResolver&) { return Json((static_cast<const T&>(c).*getter)()); }});
+    template <class V>
+    ComponentType& property(const std::string& name, V (T::*getter)() const, void (T::*setter)(V)) {
+        info_->fields.push_back(FieldInfo{name,
+                                          [setter](Component& c, const Json& j, ReferenceResolver&) {
+                                              (static_cast<T&>(c).*setter)(j.get<V>());
+                                          },
+                                          [getter](const Component& c, const ReferenceResolver&) {
+                                              return Json((static_cast<const T&>(c).*getter)());
+                                          }});
         return *this;
     }
     ComponentType& operation(const std::string& name, void (T::*fn)()) {

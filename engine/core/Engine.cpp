@@ -18,7 +18,8 @@ void Engine::setContent(std::unique_ptr<ContentSource> content) {
 
 void Engine::replaceScene(std::unique_ptr<Scene> next) {
     if (scene_) {
-        for (auto& s : systems_) s->sceneUnloading(*scene_);
+        for (auto& s : systems_)
+            s->sceneUnloading(*scene_);
         scene_->destroyAll();
     }
     pendingDestroys_.clear();
@@ -37,25 +38,30 @@ void Engine::step(float dt) {
         scene_->forEachBehaviour(HookPhysicsStep, true, [&](Behaviour& b) {
             guarded(b, "onPhysicsStep", [&] { b.onPhysicsStep(); });
         });
-        for (auto& s : systems_) s->fixedStep(time_.fixedDeltaTime());
+        for (auto& s : systems_)
+            s->fixedStep(time_.fixedDeltaTime());
         time_.advanceFixed();
         time_.setInFixedStep(false);
     }
     // 4. Input.
     input_.snapshot();
     // 5-7. Frame hooks and routines.
-    scene_->forEachBehaviour(HookFrame, true, [&](Behaviour& b) { guarded(b, "onFrame", [&] { b.onFrame(); }); });
+    scene_->forEachBehaviour(HookFrame, true,
+                             [&](Behaviour& b) { guarded(b, "onFrame", [&] { b.onFrame(); }); });
     routines_.resumeDue();
     scene_->forEachBehaviour(HookAfterFrame, true,
                              [&](Behaviour& b) { guarded(b, "onAfterFrame", [&] { b.onAfterFrame(); }); });
     // 8-9. Pictures and GUI.
-    for (auto& s : systems_) s->render();
-    for (auto& s : systems_) s->guiPasses();
+    for (auto& s : systems_)
+        s->render();
+    for (auto& s : systems_)
+        s->guiPasses();
     // 10. Due destructions.
     runDueDestructions();
 }
 
-SceneObject* Engine::instantiate(const std::string& name, Vector3 position, Quaternion rotation, Transform* parent) {
+SceneObject* Engine::instantiate(const std::string& name, Vector3 position, Quaternion rotation,
+                                 Transform* parent) {
     if (!content_) throw EngineError("no template source: cannot instantiate '" + name + "'");
     SceneObject* root = content_->instantiate(name, *scene_, parent);
     if (!root) throw EngineError("the template '" + name + "' does not exist");
@@ -64,7 +70,9 @@ SceneObject* Engine::instantiate(const std::string& name, Vector3 position, Quat
     return root;
 }
 
-bool Engine::templateExists(const std::string& name) { return content_ && content_->hasTemplate(name); }
+bool Engine::templateExists(const std::string& name) {
+    return content_ && content_->hasTemplate(name);
+}
 
 void Engine::destroy(SceneObject* object, float delaySeconds) {
     if (!object) throw MissingReferenceError("destroy of an object that does not exist");

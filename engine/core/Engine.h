@@ -45,8 +45,11 @@ public:
     ContentSource* content() { return content_.get(); }
     /// Creates an object from the template `name` at a world position and rotation; throws
     /// EngineError when no such template exists.
-    SceneObject* instantiate(const std::string& name, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
-    SceneObject* instantiate(const std::string& name) { return instantiate(name, {}, Quaternion::identity()); }
+    SceneObject* instantiate(const std::string& name, Vector3 position, Quaternion rotation,
+                             Transform* parent = nullptr);
+    SceneObject* instantiate(const std::string& name) {
+        return instantiate(name, {}, Quaternion::identity());
+    }
     bool templateExists(const std::string& name);
 
     // Objects of the active scene.

@@ -35,7 +35,8 @@ public:
     /// Calls every listener with the arguments.
     void invoke(Args... args) const {
         const auto snapshot = listeners_;
-        for (const auto& l : snapshot) l.fn(args...);
+        for (const auto& l : snapshot)
+            l.fn(args...);
     }
     void operator()(Args... args) const { invoke(args...); }
 

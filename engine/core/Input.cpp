@@ -6,31 +6,53 @@
 namespace engine {
 
 namespace {
-const char* const KeyNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T",
-    "U", "V", "W", "X", "Y", "Z", "Alpha0", "Alpha1", "Alpha2", "Alpha3", "Alpha4", "Alpha5", "Alpha6",
-    "Alpha7", "Alpha8", "Alpha9", "Space", "Return", "Escape", "Tab", "Backspace", "Delete", "UpArrow",
-    "DownArrow", "LeftArrow", "RightArrow", "LeftShift", "RightShift", "LeftControl", "RightControl",
-    "LeftAlt", "RightAlt", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+const char* const KeyNames[] = {"None",       "A",           "B",
+                                "C",          "D",           "E",
+                                "F",          "G",           "H",
+                                "I",          "J",           "K",
+                                "L",          "M",           "N",
+                                "O",          "P",           "Q",
+                                "R",          "S",           "T",
+                                "U",          "V",           "W",
+                                "X",          "Y",           "Z",
+                                "Alpha0",     "Alpha1",      "Alpha2",
+                                "Alpha3",     "Alpha4",      "Alpha5",
+                                "Alpha6",     "Alpha7",      "Alpha8",
+                                "Alpha9",     "Space",       "Return",
+                                "Escape",     "Tab",         "Backspace",
+                                "Delete",     "UpArrow",     "DownArrow",
+                                "LeftArrow",  "RightArrow",  "LeftShift",
+                                "RightShift", "LeftControl", "RightControl",
+                                "LeftAlt",    "RightAlt",    "F1",
+                                "F2",         "F3",          "F4",
+                                "F5",         "F6",          "F7",
+                                "F8",         "F9",          "F10",
+                                "F11",        "F12"};
 static_assert(std::size(KeyNames) == static_cast<size_t>(KeyCode::Count));
 
 std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (auto& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
 }
 } // namespace
 
-const char* keyName(KeyCode key) { return KeyNames[static_cast<size_t>(key)]; }
+const char* keyName(KeyCode key) {
+    return KeyNames[static_cast<size_t>(key)];
+}
 
 KeyCode keyFromName(const std::string& name) {
     const std::string n = lower(name);
     for (size_t i = 1; i < std::size(KeyNames); ++i)
         if (lower(KeyNames[i]) == n) return static_cast<KeyCode>(i);
-    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9') return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[0] - '0'));
+    if (n.size() == 1 && n[0] >= '0' && n[0] <= '9')
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (n[0] - '0'));
     return KeyCode::None;
 }
 
-bool Input::anyKey() const { return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; }); }
+bool Input::anyKey() const {
+    return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; });
+}
 
 float Input::getAxis(const std::string& name) const {
     if (name == "Mouse X") return hasAxesOverride_ ? axesOverride_.x : mouseDelta_.x * MouseSensitivity;
@@ -51,7 +73,9 @@ void Input::snapshot() {
     text_.clear();
 
     // Touches that ended last frame are gone; the rest stand still unless an event moves them.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -92,7 +116,9 @@ void Input::snapshot() {
             hasAxesOverride_ = true;
             axesOverride_ += e.position;
             break;
-        case InputEvent::Kind::MouseWheel: wheel_ += e.amount; break;
+        case InputEvent::Kind::MouseWheel:
+            wheel_ += e.amount;
+            break;
         case InputEvent::Kind::TouchBegin: {
             Touch* t = findTouch(e.button);
             if (!t) {
@@ -117,9 +143,15 @@ void Input::snapshot() {
                 t->phase = e.kind == InputEvent::Kind::TouchEnd ? TouchPhase::Ended : TouchPhase::Canceled;
             }
             break;
-        case InputEvent::Kind::GyroAttitude: gyro.attitude = e.attitude; break;
-        case InputEvent::Kind::GyroEnabled: gyro.enabled = e.amount != 0.0f; break;
-        case InputEvent::Kind::Text: text_ += e.text; break;
+        case InputEvent::Kind::GyroAttitude:
+            gyro.attitude = e.attitude;
+            break;
+        case InputEvent::Kind::GyroEnabled:
+            gyro.enabled = e.amount != 0.0f;
+            break;
+        case InputEvent::Kind::Text:
+            text_ += e.text;
+            break;
         }
     }
     pending_.clear();

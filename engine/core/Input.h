@@ -11,12 +11,70 @@ namespace engine {
 
 enum class KeyCode {
     None = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    Space, Return, Escape, Tab, Backspace, Delete,
-    UpArrow, DownArrow, LeftArrow, RightArrow,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    Space,
+    Return,
+    Escape,
+    Tab,
+    Backspace,
+    Delete,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
@@ -39,16 +97,28 @@ struct Touch {
 /// One raw event from the platform or an input script; taken into the state once per frame.
 struct InputEvent {
     enum class Kind {
-        KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, MouseWheel, MouseAxes,
-        TouchBegin, TouchMove, TouchEnd, TouchCancel, GyroAttitude, GyroEnabled, Text
+        KeyDown,
+        KeyUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        MouseWheel,
+        MouseAxes,
+        TouchBegin,
+        TouchMove,
+        TouchEnd,
+        TouchCancel,
+        GyroAttitude,
+        GyroEnabled,
+        Text
     };
     InputEvent(Kind kind_ = Kind::KeyDown, KeyCode key_ = KeyCode::None) : kind(kind_), key(key_) {}
 
     Kind kind;
     KeyCode key = KeyCode::None;
-    int button = 0;    ///< mouse button (0 left, 1 right, 2 middle) or finger id
-    Vector2 position;  ///< pixels from the bottom-left corner; for MouseAxes the axis values
-    float amount = 0;  ///< wheel notches, or 1/0 for GyroEnabled
+    int button = 0;   ///< mouse button (0 left, 1 right, 2 middle) or finger id
+    Vector2 position; ///< pixels from the bottom-left corner; for MouseAxes the axis values
+    float amount = 0; ///< wheel notches, or 1/0 for GyroEnabled
     Quaternion attitude;
     std::string text;
 };

@@ -11,35 +11,47 @@ void expectArray(const Json& j, size_t minSize, size_t maxSize, const char* what
         throw std::invalid_argument(std::string("expected ") + what + ", got " + j.dump());
     }
     for (const auto& e : j)
-        if (!e.is_number()) throw std::invalid_argument(std::string("expected ") + what + ", got " + j.dump());
+        if (!e.is_number())
+            throw std::invalid_argument(std::string("expected ") + what + ", got " + j.dump());
 }
 } // namespace
 
-void to_json(Json& j, const Vector2& v) { j = Json::array({v.x, v.y}); }
+void to_json(Json& j, const Vector2& v) {
+    j = Json::array({v.x, v.y});
+}
 void from_json(const Json& j, Vector2& v) {
     expectArray(j, 2, 2, "[x, y]");
     v = {j[0].get<float>(), j[1].get<float>()};
 }
-void to_json(Json& j, const Vector3& v) { j = Json::array({v.x, v.y, v.z}); }
+void to_json(Json& j, const Vector3& v) {
+    j = Json::array({v.x, v.y, v.z});
+}
 void from_json(const Json& j, Vector3& v) {
     expectArray(j, 3, 3, "[x, y, z]");
     v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
-void to_json(Json& j, const Vector4& v) { j = Json::array({v.x, v.y, v.z, v.w}); }
+void to_json(Json& j, const Vector4& v) {
+    j = Json::array({v.x, v.y, v.z, v.w});
+}
 void from_json(const Json& j, Vector4& v) {
     expectArray(j, 4, 4, "[x, y, z, w]");
     v = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
 }
-void to_json(Json& j, const Quaternion& q) { to_json(j, q.eulerAngles()); }
+void to_json(Json& j, const Quaternion& q) {
+    to_json(j, q.eulerAngles());
+}
 void from_json(const Json& j, Quaternion& q) {
     expectArray(j, 3, 4, "Euler angles [x, y, z] or a quaternion [x, y, z, w]");
     if (j.size() == 3) {
         q = Quaternion::euler(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     } else {
-        q = Quaternion{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()}.normalized();
+        q = Quaternion{j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()}
+                .normalized();
     }
 }
-void to_json(Json& j, const Color& c) { j = Json::array({c.r, c.g, c.b, c.a}); }
+void to_json(Json& j, const Color& c) {
+    j = Json::array({c.r, c.g, c.b, c.a});
+}
 void from_json(const Json& j, Color& c) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
@@ -52,13 +64,17 @@ void from_json(const Json& j, Color& c) {
     expectArray(j, 3, 4, "a colour [r, g, b, a]");
     c = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
 }
-void to_json(Json& j, const Color32& c) { j = Json::array({c.r, c.g, c.b, c.a}); }
+void to_json(Json& j, const Color32& c) {
+    j = Json::array({c.r, c.g, c.b, c.a});
+}
 void from_json(const Json& j, Color32& c) {
     expectArray(j, 3, 4, "a colour [r, g, b, a] of bytes");
     auto b = [&](size_t i) { return static_cast<std::uint8_t>(std::clamp(j[i].get<int>(), 0, 255)); };
     c = {b(0), b(1), b(2), j.size() == 4 ? b(3) : std::uint8_t{255}};
 }
-void to_json(Json& j, const Rect& r) { j = Json::array({r.x, r.y, r.width, r.height}); }
+void to_json(Json& j, const Rect& r) {
+    j = Json::array({r.x, r.y, r.width, r.height});
+}
 void from_json(const Json& j, Rect& r) {
     expectArray(j, 4, 4, "a rectangle [x, y, width, height]");
     r = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};

@@ -6,13 +6,14 @@ namespace engine {
 
 void Log::write(LogLevel level, const std::string& message) {
     LogEntry entry{level, message};
-    for (auto& sink : sinks_) sink(entry);
+    for (auto& sink : sinks_)
+        sink(entry);
     if (keepEntries) entries_.push_back(std::move(entry));
 }
 
 int Log::count(const std::string& message) const {
-    return static_cast<int>(
-        std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.message == message; }));
+    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                          [&](const LogEntry& e) { return e.message == message; }));
 }
 
 int Log::countContaining(const std::string& part) const {
@@ -28,9 +29,12 @@ int Log::countLevel(LogLevel level) const {
 
 const char* Log::levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    default: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    default:
+        return "error";
     }
 }
 

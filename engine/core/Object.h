@@ -69,7 +69,9 @@ public:
 private:
     T* require() const {
         T* t = get();
-        if (!t) throw MissingReferenceError(life_ ? "the referenced object has been destroyed" : "a reference is not set");
+        if (!t)
+            throw MissingReferenceError(life_ ? "the referenced object has been destroyed"
+                                              : "a reference is not set");
         return t;
     }
     std::shared_ptr<Object::Life> life_;

@@ -6,7 +6,8 @@
 namespace engine {
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& e : entries_) Routine::destroyChain(e.handle);
+    for (auto& e : entries_)
+        Routine::destroyChain(e.handle);
 }
 
 RoutineId RoutineScheduler::start(Behaviour& owner, const std::string& name, Routine routine) {

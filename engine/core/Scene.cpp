@@ -10,7 +10,9 @@ namespace engine {
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { destroyAll(); }
+Scene::~Scene() {
+    destroyAll();
+}
 
 SceneObject* Scene::createObject(const std::string& name, Transform* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, name));
@@ -79,7 +81,8 @@ void Scene::awakenComponent(Component& c) {
 
 void Scene::awaken(SceneObject& root) {
     // Index loops: a creation hook may add components or children.
-    for (size_t i = 0; i < root.components_.size(); ++i) awakenComponent(*root.components_[i]);
+    for (size_t i = 0; i < root.components_.size(); ++i)
+        awakenComponent(*root.components_[i]);
     for (size_t i = 0; i < root.transform().children().size(); ++i)
         awaken(root.transform().children()[i]->sceneObject());
 }
@@ -105,7 +108,8 @@ void Scene::retire(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (b->activeNotified_) {
             b->activeNotified_ = false;
-            if (b->hookMask_ & HookDeactivated) engine_->guarded(*b, "onDeactivated", [&] { b->onDeactivated(); });
+            if (b->hookMask_ & HookDeactivated)
+                engine_->guarded(*b, "onDeactivated", [&] { b->onDeactivated(); });
         }
         engine_->routines().stopAll(*b);
         for (auto& slot : behaviours_)
@@ -118,8 +122,10 @@ void Scene::retire(Component& c) {
 
 void Scene::retireTree(SceneObject& object) {
     if (!object.alive()) return;
-    for (size_t i = 0; i < object.components_.size(); ++i) retire(*object.components_[i]);
-    for (Transform* child : object.transform().children()) retireTree(child->sceneObject());
+    for (size_t i = 0; i < object.components_.size(); ++i)
+        retire(*object.components_[i]);
+    for (Transform* child : object.transform().children())
+        retireTree(child->sceneObject());
     object.destroyed_ = true;
     object.transform().destroyed_ = true;
 }
@@ -153,11 +159,13 @@ void Scene::compact() {
 }
 
 void Scene::destroyAll() {
-    for (auto* root : rootObjects()) retireTree(*root);
+    for (auto* root : rootObjects())
+        retireTree(*root);
     engine_->routines().sweep();
     behaviours_.clear();
     // Children before parents, so no transform outlives the objects it points at.
-    while (!objects_.empty()) objects_.pop_back();
+    while (!objects_.empty())
+        objects_.pop_back();
 }
 
 } // namespace engine

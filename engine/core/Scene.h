@@ -86,7 +86,8 @@ template <class F> void Scene::forEachBehaviour(Hook hook, bool startedOnly, F&&
         const Slot slot = behaviours_[i];
         if (!(slot.hooks & hook) || !slot.behaviour) continue;
         Behaviour& b = *slot.behaviour;
-        if (!b.enabled_ || !b.sceneObject().activeInHierarchy() || (startedOnly && !b.firstFrameDone_)) continue;
+        if (!b.enabled_ || !b.sceneObject().activeInHierarchy() || (startedOnly && !b.firstFrameDone_))
+            continue;
         fn(b);
     }
 }

@@ -19,7 +19,9 @@ void SceneManager::loadScene(const std::string& name) {
     loadScene(index);
 }
 
-int SceneManager::activeBuildIndex() const { return engine_.scene().buildIndex(); }
+int SceneManager::activeBuildIndex() const {
+    return engine_.scene().buildIndex();
+}
 
 void SceneManager::applyPendingLoad() {
     if (!pending_) return;
@@ -45,7 +47,8 @@ void SceneManager::applyPendingLoad() {
         engine_.log().error(lastError_);
         engine_.scene_ = std::make_unique<Scene>(engine_, entry.name, index);
     }
-    for (auto& s : engine_.systems_) s->sceneLoaded(*engine_.scene_);
+    for (auto& s : engine_.systems_)
+        s->sceneLoaded(*engine_.scene_);
 }
 
 } // namespace engine

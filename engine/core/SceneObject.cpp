@@ -6,13 +6,17 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Scene& scene, std::string name_) : name(std::move(name_)), scene_(&scene), transform_(*this) {}
+SceneObject::SceneObject(Scene& scene, std::string name_)
+    : name(std::move(name_)), scene_(&scene), transform_(*this) {}
 
 SceneObject::~SceneObject() = default;
 
-Engine& SceneObject::engine() const { return scene_->engine(); }
+Engine& SceneObject::engine() const {
+    return scene_->engine();
+}
 
-void SceneObject::attach(std::unique_ptr<Component> c, std::type_index type, std::uint16_t hooks, bool awakenNow) {
+void SceneObject::attach(std::unique_ptr<Component> c, std::type_index type, std::uint16_t hooks,
+                         bool awakenNow) {
     Component& ref = *c;
     ref.owner_ = this;
     ref.typeInfo_ = ComponentRegistry::instance().find(type);
@@ -48,7 +52,9 @@ void SceneObject::setActive(bool active) {
     refreshActive();
 }
 
-void SceneObject::parentChanged() { refreshActive(); }
+void SceneObject::parentChanged() {
+    refreshActive();
+}
 
 void SceneObject::refreshActive() {
     const Transform* parent = transform_.parent();
@@ -69,12 +75,14 @@ void SceneObject::refreshActive() {
             } else if (!now && b->activeNotified_) {
                 b->activeNotified_ = false;
                 e.routines().stopAll(*b);
-                if (b->hookMask_ & HookDeactivated) e.guarded(*b, "onDeactivated", [&] { b->onDeactivated(); });
+                if (b->hookMask_ & HookDeactivated)
+                    e.guarded(*b, "onDeactivated", [&] { b->onDeactivated(); });
             }
         }
     }
     // Children follow even when this object did not change, since their own parent link may have.
-    for (Transform* child : transform_.children()) child->sceneObject().refreshActive();
+    for (Transform* child : transform_.children())
+        child->sceneObject().refreshActive();
 }
 
 } // namespace engine

@@ -100,8 +100,10 @@ private:
     friend class Scene;
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || activeInHierarchy_)
-            for (T* t : getComponents<T>()) out.push_back(t);
-        for (Transform* c : transform_.children()) c->sceneObject().collectInChildren<T>(out, includeInactive);
+            for (T* t : getComponents<T>())
+                out.push_back(t);
+        for (Transform* c : transform_.children())
+            c->sceneObject().collectInChildren<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> c, std::type_index type, std::uint16_t hooks, bool awakenNow);
     void parentChanged();
@@ -114,7 +116,11 @@ private:
     bool activeInHierarchy_ = true;
 };
 
-template <class T> T* Component::getComponent() const { return owner_->getComponent<T>(); }
-template <class T> T& Component::requireComponent() const { return owner_->requireComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return owner_->getComponent<T>();
+}
+template <class T> T& Component::requireComponent() const {
+    return owner_->requireComponent<T>();
+}
 
 } // namespace engine

@@ -6,12 +6,15 @@
 
 namespace engine {
 
-const std::string& Transform::name() const { return owner_->name; }
+const std::string& Transform::name() const {
+    return owner_->name;
+}
 
 void Transform::markDirty() {
     if (dirty_) return; // descendants are already dirty
     dirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_)
+        c->markDirty();
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
@@ -32,19 +35,22 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 void Transform::setLocalPosition(Vector3 p) {
     localPosition_ = p;
     dirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_)
+        c->markDirty();
 }
 
 void Transform::setLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
     dirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_)
+        c->markDirty();
 }
 
 void Transform::setLocalScale(Vector3 s) {
     localScale_ = s;
     dirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_)
+        c->markDirty();
 }
 
 Vector3 Transform::position() const {
@@ -120,14 +126,18 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
         localRotation_ = parent_ ? (Quaternion::inverse(parent_->rotation()) * r).normalized() : r;
         Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
-        localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y, ps.z != 0 ? s.z / ps.z : s.z};
+        localScale_ = {ps.x != 0 ? s.x / ps.x : s.x, ps.y != 0 ? s.y / ps.y : s.y,
+                       ps.z != 0 ? s.z / ps.z : s.z};
     }
     dirty_ = true;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_)
+        c->markDirty();
     owner_->parentChanged();
 }
 
-void Transform::detachChild(Transform* child) { std::erase(children_, child); }
+void Transform::detachChild(Transform* child) {
+    std::erase(children_, child);
+}
 
 Transform* Transform::find(const std::string& path) const {
     const Transform* cur = this;
@@ -152,7 +162,8 @@ Transform* Transform::find(const std::string& path) const {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 

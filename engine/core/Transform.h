@@ -71,7 +71,9 @@ public:
     void rotateAround(Vector3 point, Vector3 axis, float angleDeg);
     /// Turns forward toward the world point, up as close to worldUp as possible.
     void lookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
-    void lookAt(const Transform& target, Vector3 worldUp = Vector3::up()) { lookAt(target.position(), worldUp); }
+    void lookAt(const Transform& target, Vector3 worldUp = Vector3::up()) {
+        lookAt(target.position(), worldUp);
+    }
 
     // Conversion between local and world space.
     Vector3 transformPoint(Vector3 p) const { return localToWorldMatrix().multiplyPoint3x4(p); }

@@ -55,6 +55,8 @@ struct Color32 {
 /// Each channel clamped to [0, 1], times 255, rounded with halves to even.
 Color32 toColor32(Color c);
 /// Each channel divided by 255.
-constexpr Color toColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
+constexpr Color toColor(Color32 c) {
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
 
 } // namespace engine

@@ -33,7 +33,9 @@ struct Mathf {
         return std::fabs(b - a) < max(1e-6f * max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
     }
     /// Wraps t into [0, length).
-    static float repeat(float t, float length) { return clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    static float repeat(float t, float length) {
+        return clamp(t - std::floor(t / length) * length, 0.0f, length);
+    }
     static float pingPong(float t, float length) {
         t = repeat(t, length * 2.0f);
         return length - std::fabs(t - length);

@@ -42,7 +42,9 @@ Matrix4x4 Matrix4x4::orthographic(float halfHeight, float aspect, float zNear, f
     return fromGlm(glm::orthoLH_NO(-hw, hw, -halfHeight, halfHeight, zNear, zFar));
 }
 
-Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const { return fromGlm(toGlm(*this) * toGlm(o)); }
+Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
+    return fromGlm(toGlm(*this) * toGlm(o));
+}
 
 Vector4 Matrix4x4::operator*(Vector4 v) const {
     Vector4 r;
@@ -70,10 +72,16 @@ Vector3 Matrix4x4::multiplyVector(Vector3 v) const {
             m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
 }
 
-Matrix4x4 Matrix4x4::inverse() const { return fromGlm(glm::inverse(toGlm(*this))); }
+Matrix4x4 Matrix4x4::inverse() const {
+    return fromGlm(glm::inverse(toGlm(*this)));
+}
 
-Matrix4x4 Matrix4x4::transpose() const { return fromGlm(glm::transpose(toGlm(*this))); }
+Matrix4x4 Matrix4x4::transpose() const {
+    return fromGlm(glm::transpose(toGlm(*this)));
+}
 
-bool Matrix4x4::operator==(const Matrix4x4& o) const { return std::memcmp(m, o.m, sizeof m) == 0; }
+bool Matrix4x4::operator==(const Matrix4x4& o) const {
+    return std::memcmp(m, o.m, sizeof m) == 0;
+}
 
 } // namespace engine

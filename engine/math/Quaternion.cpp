@@ -40,7 +40,8 @@ Quaternion fromBasis(Vector3 r, Vector3 u, Vector3 f) {
 
 Quaternion Quaternion::euler(float xDeg, float yDeg, float zDeg) {
     // z first, then x, then y: q = qy * qx * qz.
-    return angleAxis(yDeg, Vector3::up()) * angleAxis(xDeg, Vector3::right()) * angleAxis(zDeg, Vector3::forward());
+    return angleAxis(yDeg, Vector3::up()) * angleAxis(xDeg, Vector3::right()) *
+           angleAxis(zDeg, Vector3::forward());
 }
 
 Quaternion Quaternion::angleAxis(float angleDeg, Vector3 axis) {
@@ -86,11 +87,14 @@ float Quaternion::angle(Quaternion a, Quaternion b) {
 Quaternion Quaternion::lerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::clamp01(t);
     if (dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t}
         .normalized();
 }
 
-Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) { return slerpUnclamped(a, b, Mathf::clamp01(t)); }
+Quaternion Quaternion::slerp(Quaternion a, Quaternion b, float t) {
+    return slerpUnclamped(a, b, Mathf::clamp01(t));
+}
 
 Quaternion Quaternion::slerpUnclamped(Quaternion a, Quaternion b, float t) {
     float d = dot(a, b);
@@ -99,7 +103,8 @@ Quaternion Quaternion::slerpUnclamped(Quaternion a, Quaternion b, float t) {
         d = -d;
     }
     if (d > 0.9995f) {
-        return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                          a.w + (b.w - a.w) * t}
             .normalized();
     }
     float theta = std::acos(d);
@@ -143,7 +148,8 @@ Vector3 Quaternion::eulerAngles() const {
         ey = std::atan2(-m20, m00);
         ez = 0.0f;
     }
-    return {wrapDegrees(ex * Mathf::Rad2Deg), wrapDegrees(ey * Mathf::Rad2Deg), wrapDegrees(ez * Mathf::Rad2Deg)};
+    return {wrapDegrees(ex * Mathf::Rad2Deg), wrapDegrees(ey * Mathf::Rad2Deg),
+            wrapDegrees(ez * Mathf::Rad2Deg)};
 }
 
 } // namespace engine

@@ -26,7 +26,9 @@ struct Quaternion {
     /// The shortest rotation that turns direction `from` into direction `to`.
     static Quaternion fromToRotation(Vector3 from, Vector3 to);
     static Quaternion inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }
-    static constexpr float dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+    static constexpr float dot(Quaternion a, Quaternion b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    }
     /// Angle between two rotations in degrees.
     static float angle(Quaternion a, Quaternion b);
     /// Normalised linear interpolation along the shorter arc, t clamped to [0, 1].

@@ -57,8 +57,12 @@ struct Vector3 {
         float m = d.magnitude();
         return (m <= maxDelta || m == 0.0f) ? target : current + d / m * maxDelta;
     }
-    static Vector3 min(Vector3 a, Vector3 b) { return {Mathf::min(a.x, b.x), Mathf::min(a.y, b.y), Mathf::min(a.z, b.z)}; }
-    static Vector3 max(Vector3 a, Vector3 b) { return {Mathf::max(a.x, b.x), Mathf::max(a.y, b.y), Mathf::max(a.z, b.z)}; }
+    static Vector3 min(Vector3 a, Vector3 b) {
+        return {Mathf::min(a.x, b.x), Mathf::min(a.y, b.y), Mathf::min(a.z, b.z)};
+    }
+    static Vector3 max(Vector3 a, Vector3 b) {
+        return {Mathf::max(a.x, b.x), Mathf::max(a.y, b.y), Mathf::max(a.z, b.z)};
+    }
     static Vector3 project(Vector3 v, Vector3 onNormal) {
         float s = onNormal.sqrMagnitude();
         return s < 1e-12f ? zero() : onNormal * (dot(v, onNormal) / s);
@@ -76,6 +80,8 @@ struct Vector3 {
     }
 };
 
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 } // namespace engine

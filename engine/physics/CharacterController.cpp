@@ -27,8 +27,10 @@ namespace {
 constexpr int MaxSlides = 5;
 /// Moves shorter than this are treated as none (world units).
 constexpr float Tiny = 1e-5f;
+/// Shallowest angle (as a cosine) at which the skin is kept along a surface's normal.
+constexpr float MinApproach = 0.05f;
 /// How far past a ledge's edge the ground beyond it is looked for (world units).
-constexpr float ProbeReach = 0.02f;
+constexpr float ProbeReach = 0.05f;
 
 } // namespace
 
@@ -40,6 +42,8 @@ struct CharacterController::Pass {
     const btConvexShape* shape;
     /// Heights of the cap centres relative to the capsule centre.
     float capOffset;
+    /// World height above which nothing is climbed: the foot at the start plus the step.
+    float stepTop;
 };
 
 void CharacterController::setHeight(float h) {
@@ -63,6 +67,7 @@ bool CharacterController::steep(Vector3 normal) const {
 }
 
 bool CharacterController::walkableUnder(const RaycastHit& hit, Vector3 pos, const Pass& pass) const {
+    if (hit.point.y > pass.stepTop) return false;
     if (!steep(hit.normal)) return true;
     // The rounded bottom meets a ledge's edge at a slant; what counts is the surface beyond the
     // edge, found by a short probe just past the contact point.
@@ -82,20 +87,28 @@ Vector3 CharacterController::slide(Vector3 pos, Vector3 motion, bool downward, P
         const float length = remaining.magnitude();
         if (length < Tiny) break;
         const Vector3 dir = remaining / length;
+        // Look past the end of the motion by the skin's reach, so that a move ending closer than
+        // skinWidth to a surface is cut short too.
         RaycastHit hit;
-        if (!pass.world->shapeCast(*pass.shape, pos, pos + remaining, Quaternion::identity(), layer,
+        const float reach = length + skinWidth / MinApproach;
+        if (!pass.world->shapeCast(*pass.shape, pos, pos + dir * reach, Quaternion::identity(), layer,
                                    collisionObject(), hit)) {
             pos += remaining;
             break;
         }
         // Stop skinWidth short of the surface, measured along its normal.
-        const float approach = std::max(-Vector3::dot(dir, hit.normal), 0.05f);
-        const float travel = std::max(hit.distance - skinWidth / approach, 0.0f);
+        const float approach = std::max(-Vector3::dot(dir, hit.normal), MinApproach);
+        const float stopAt = hit.distance - skinWidth / approach;
+        if (stopAt >= length) {
+            pos += remaining;
+            break;
+        }
+        const float travel = std::max(stopAt, 0.0f);
         pos += dir * travel;
         const float contactHeight = hit.point.y - pos.y;
-        if (contactHeight < -pass.capOffset - Tiny) {
+        if (contactHeight < -pass.capOffset - Tiny && !steep(hit.normal)) {
             pass.flags = pass.flags | CollisionFlags::Below;
-        } else if (contactHeight > pass.capOffset + Tiny) {
+        } else if (contactHeight > pass.capOffset + Tiny && hit.normal.y < 0.0f) {
             pass.flags = pass.flags | CollisionFlags::Above;
         } else {
             pass.flags = pass.flags | CollisionFlags::Sides;
@@ -105,8 +118,8 @@ Vector3 CharacterController::slide(Vector3 pos, Vector3 motion, bool downward, P
             pass.landed = true;
             break;
         }
-        if (!downward && steep(n) && n.y > 0.0f) {
-            // A surface too steep to walk up blocks like a wall.
+        if (!downward && n.y > 0.0f && (steep(n) || hit.point.y > pass.stepTop)) {
+            // A surface too steep to walk up, or met above the step height, blocks like a wall.
             n = Vector3(n.x, 0.0f, n.z).normalized();
             if (n == Vector3::zero()) break;
         }
@@ -150,6 +163,7 @@ CollisionFlags CharacterController::move(Vector3 motion) {
     base.capOffset = std::max(height_ * std::fabs(scale.y) * 0.5f - r, 0.0f);
 
     const Vector3 from = depenetrate(start);
+    base.stepTop = from.y - base.capOffset - r + stepOffset + skinWidth;
     const Vector3 sideways{motion.x, 0.0f, motion.z};
     const float rise = std::max(motion.y, 0.0f);
     const float fall = std::max(-motion.y, 0.0f);
@@ -170,13 +184,20 @@ CollisionFlags CharacterController::move(Vector3 motion) {
         if (drop > 0.0f) p = slide(p, {0.0f, -drop, 0.0f}, true, pass);
         return p;
     };
-    const bool walking = isGrounded() && sideways.sqrMagnitude() > Tiny * Tiny && stepOffset > 0.0f;
     Pass pass = base;
-    Vector3 end = attempt(walking ? stepOffset : 0.0f, pass);
-    if (walking && end.y > from.y + Tiny && !pass.landed) {
-        // The step found no ground to stand on up there (a slope too steep, say): walk without it.
-        pass = base;
-        end = attempt(0.0f, pass);
+    Vector3 end = attempt(0.0f, pass);
+    const Vector3 heading = sideways.normalized();
+    auto progress = [&](Vector3 p) { return Vector3::dot(p - from, heading); };
+    const bool walking = isGrounded() && stepOffset > 0.0f && sideways.sqrMagnitude() > Tiny * Tiny;
+    if (walking && progress(end) < sideways.magnitude() - Tiny) {
+        // Blocked on the ground: try again lifted by the step height, and keep that if it got
+        // further and found ground to stand on.
+        Pass stepped = base;
+        const Vector3 high = attempt(stepOffset, stepped);
+        if (stepped.landed && high.y > end.y + Tiny && progress(high) > progress(end) + Tiny) {
+            pass = stepped;
+            end = high;
+        }
     }
     flags_ = pass.flags;
     t.setPosition(end - offset);

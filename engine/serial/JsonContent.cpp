@@ -39,7 +39,8 @@ public:
             if (path == base_->name) return base_;
             const std::string prefix = base_->name + "/";
             if (path.rfind(prefix, 0) == 0)
-                if (Transform* t = base_->transform().find(path.substr(prefix.size()))) return &t->sceneObject();
+                if (Transform* t = base_->transform().find(path.substr(prefix.size())))
+                    return &t->sceneObject();
         }
         // Scene-wide, inactive objects included.
         const size_t slash = path.find('/');
@@ -57,12 +58,13 @@ private:
     SceneObject* base_;
 };
 
-const std::set<std::string> ObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                          "scale", "components", "children", "template"};
+const std::set<std::string> ObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
+                                          "rotation", "scale", "components", "children", "template"};
 
 class Builder {
 public:
-    Builder(JsonContent& content, Scene& scene, std::string file) : content_(content), scene_(scene), file_(std::move(file)) {}
+    Builder(JsonContent& content, Scene& scene, std::string file)
+        : content_(content), scene_(scene), file_(std::move(file)) {}
 
     /// Builds one object (or template instance) with its descendants; no hooks run yet.
     SceneObject* build(const Json& o, Transform* parent, ReferenceResolver& resolver) {
@@ -76,7 +78,8 @@ public:
             obj = content_.instantiate(name, scene_, parent);
             if (!obj) fail("the template '" + name + "' does not exist", nameOf(o));
             if (o.contains("components") || o.contains("children"))
-                fail("a template instance may override name, tag, layer, active and transform only", nameOf(o));
+                fail("a template instance may override name, tag, layer, active and transform only",
+                     nameOf(o));
         } else {
             obj = scene_.createObject(o.value("name", std::string("Object")), parent);
         }
@@ -94,10 +97,12 @@ public:
             fail(e.what(), where);
         }
         if (o.contains("components")) {
-            for (const Json& c : o["components"]) addComponent(*obj, c, resolver);
+            for (const Json& c : o["components"])
+                addComponent(*obj, c, resolver);
         }
         if (o.contains("children")) {
-            for (const Json& child : o["children"]) build(child, &obj->transform(), resolver);
+            for (const Json& child : o["children"])
+                build(child, &obj->transform(), resolver);
         }
         // Inactive objects are switched off once their subtree exists; creation hooks wait.
         if (o.contains("active") && !o["active"].get<bool>()) obj->setActive(false);
@@ -111,7 +116,8 @@ public:
 private:
     static std::string nameOf(const Json& o) {
         if (o.is_object() && o.contains("name") && o["name"].is_string()) return o["name"].get<std::string>();
-        if (o.is_object() && o.contains("template") && o["template"].is_string()) return o["template"].get<std::string>();
+        if (o.is_object() && o.contains("template") && o["template"].is_string())
+            return o["template"].get<std::string>();
         return "";
     }
 
@@ -126,7 +132,8 @@ private:
             if (it.key() == "type") continue;
             if (it.key() == "enabled") {
                 auto* b = dynamic_cast<Behaviour*>(comp);
-                if (!b || !it.value().is_boolean()) fail("\"enabled\" is a true/false switch of behaviours", obj.name);
+                if (!b || !it.value().is_boolean())
+                    fail("\"enabled\" is a true/false switch of behaviours", obj.name);
                 b->setEnabled(it.value().get<bool>());
                 continue;
             }
@@ -161,7 +168,8 @@ void destroyMadeSince(Scene& scene, size_t before) {
     std::vector<SceneObject*> made;
     for (size_t i = before; i < scene.objects().size(); ++i)
         if (!scene.objects()[i]->transform().parent()) made.push_back(scene.objects()[i].get());
-    for (SceneObject* o : made) scene.destroyNow(*o);
+    for (SceneObject* o : made)
+        scene.destroyNow(*o);
 }
 } // namespace
 
@@ -196,7 +204,8 @@ void JsonContent::buildScene(const Json& data, const std::string& fileName, Scen
     std::vector<SceneObject*> roots;
     const size_t before = scene.objectCount();
     try {
-        for (const Json& o : data["objects"]) roots.push_back(builder.build(o, nullptr, resolver));
+        for (const Json& o : data["objects"])
+            roots.push_back(builder.build(o, nullptr, resolver));
         resolver.resolveAll();
     } catch (const EngineError& e) {
         // Nothing half built stays in the scene.
@@ -206,10 +215,13 @@ void JsonContent::buildScene(const Json& data, const std::string& fileName, Scen
         throw EngineError(msg);
     }
     if (awaken)
-        for (SceneObject* r : roots) scene.awaken(*r);
+        for (SceneObject* r : roots)
+            scene.awaken(*r);
 }
 
-fs::path JsonContent::templatePath(const std::string& name) const { return root_ / "templates" / (name + ".json"); }
+fs::path JsonContent::templatePath(const std::string& name) const {
+    return root_ / "templates" / (name + ".json");
+}
 
 bool JsonContent::hasTemplate(const std::string& name) {
     if (name.empty() || name.find("..") != std::string::npos) return false;
@@ -222,7 +234,6 @@ const JsonContent::Template& JsonContent::templateData(const std::string& name) 
     const fs::path file = templatePath(name);
     return templates_[name] = Template{readJsonFile(file), file.string()};
 }
-
 
 SceneObject* JsonContent::instantiate(const std::string& name, Scene& scene, Transform* parent) {
     // Resource names are names, never paths out of the templates folder.
@@ -295,14 +306,17 @@ Json dumpObject(const SceneObject& object) {
     o["scale"] = object.transform().localScale();
     Json comps = Json::array();
     struct Writer : ReferenceResolver {
-        SceneObject* resolve(const std::string& path) override { throw EngineError("no resolving here: " + path); }
+        SceneObject* resolve(const std::string& path) override {
+            throw EngineError("no resolving here: " + path);
+        }
     } writer;
     for (const auto& c : object.components()) {
         if (!c->alive()) continue;
         Json cj;
         cj["type"] = c->typeName();
         if (const TypeInfo* info = c->typeInfo())
-            for (const FieldInfo& f : info->fields) cj[f.name] = f.write(*c, writer);
+            for (const FieldInfo& f : info->fields)
+                cj[f.name] = f.write(*c, writer);
         if (auto* b = dynamic_cast<const Behaviour*>(c.get()); b && !b->enabled()) cj["enabled"] = false;
         comps.push_back(std::move(cj));
     }
@@ -320,7 +334,8 @@ Json dumpScene(const Scene& scene) {
     s["buildIndex"] = scene.buildIndex();
     if (!scene.settings.empty()) s["settings"] = scene.settings;
     Json objects = Json::array();
-    for (const SceneObject* root : scene.rootObjects()) objects.push_back(dumpObject(*root));
+    for (const SceneObject* root : scene.rootObjects())
+        objects.push_back(dumpObject(*root));
     s["objects"] = std::move(objects);
     return s;
 }

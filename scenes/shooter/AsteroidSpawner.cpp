@@ -21,15 +21,27 @@ void AsteroidSpawner::onFrame() {
 
 void AsteroidSpawner::SpawnRock() {
     switch (engine().random().range(0, 3)) {
-    case 0: SpawnAsteroid1(); break;
-    case 1: SpawnAsteroid2(); break;
-    default: SpawnAsteroid3(); break;
+    case 0:
+        SpawnAsteroid1();
+        break;
+    case 1:
+        SpawnAsteroid2();
+        break;
+    default:
+        SpawnAsteroid3();
+        break;
     }
 }
 
-void AsteroidSpawner::SpawnAsteroid1() { spawnAsteroid("Asteroid 1"); }
-void AsteroidSpawner::SpawnAsteroid2() { spawnAsteroid("Asteroid 2"); }
-void AsteroidSpawner::SpawnAsteroid3() { spawnAsteroid("Asteroid 3"); }
+void AsteroidSpawner::SpawnAsteroid1() {
+    spawnAsteroid("Asteroid 1");
+}
+void AsteroidSpawner::SpawnAsteroid2() {
+    spawnAsteroid("Asteroid 2");
+}
+void AsteroidSpawner::SpawnAsteroid3() {
+    spawnAsteroid("Asteroid 3");
+}
 
 void AsteroidSpawner::spawnAsteroid(const char* templateName) {
     engine::Random& random = engine().random();

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-using showcase::InputScript;
 using engine::Json;
+using showcase::InputScript;
 
 TEST(InputScript, EventsArriveInTheirFrames) {
     testing_support::TestEngine engine;
@@ -20,8 +20,8 @@ TEST(InputScript, EventsArriveInTheirFrames) {
         script.apply(engine, f);
         engine.frames(1);
         auto& in = engine.input();
-        seen.push_back(std::string(in.getKey(engine::KeyCode::W) ? "W" : "-") + (in.touchCount() ? "T" : "-") +
-                       (in.getKey(engine::KeyCode::LeftShift) ? "S" : "-"));
+        seen.push_back(std::string(in.getKey(engine::KeyCode::W) ? "W" : "-") +
+                       (in.touchCount() ? "T" : "-") + (in.getKey(engine::KeyCode::LeftShift) ? "S" : "-"));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"W--", "WT-", "-T-", "--S", "---"}));
 }
@@ -30,7 +30,8 @@ TEST(InputScript, CallsRunOperationsAndReportFailures) {
     testing_support::TestEngine engine;
     engine.createObject("Canvas")->addComponent<showcase::Main_menu>();
     const InputScript script = InputScript::parse(
-        Json::parse(R"({"events": [{"frame": 1, "call": "Main_menu.QuitGame"}, {"frame": 1, "call": "Main_menu.Fly"},
+        Json::parse(
+            R"({"events": [{"frame": 1, "call": "Main_menu.QuitGame"}, {"frame": 1, "call": "Main_menu.Fly"},
                                    {"frame": 1, "call": "Main_menu.QuitGame", "on": "Nowhere"}]})"),
         "in.json");
     script.apply(engine, 1);
@@ -40,9 +41,13 @@ TEST(InputScript, CallsRunOperationsAndReportFailures) {
 }
 
 TEST(InputScript, MalformedEntriesAreRefusedNamingTheEntry) {
-    const char* bad[] = {R"([])", R"({"events": [{"keyDown": "W"}]})", R"({"events": [{"frame": 0, "keyDown": "W"}]})",
-                         R"({"events": [{"frame": 1, "keyDown": "Hyper"}]})", R"({"events": [{"frame": 1}]})",
-                         R"({"events": [{"frame": 1, "tap": [1]}]})", R"({"events": [{"frame": 1, "call": "NoDot"}]})"};
+    const char* bad[] = {R"([])",
+                         R"({"events": [{"keyDown": "W"}]})",
+                         R"({"events": [{"frame": 0, "keyDown": "W"}]})",
+                         R"({"events": [{"frame": 1, "keyDown": "Hyper"}]})",
+                         R"({"events": [{"frame": 1}]})",
+                         R"({"events": [{"frame": 1, "tap": [1]}]})",
+                         R"({"events": [{"frame": 1, "call": "NoDot"}]})"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         try {

@@ -22,7 +22,8 @@ RunResult showcase(const std::string& args) {
     FILE* pipe = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    while (size_t n = fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
     const int status = pclose(pipe);
     return {WEXITSTATUS(status), out};
 }
@@ -37,8 +38,8 @@ TEST(ShowcaseBinary, ScriptedHeadlessRunMovesThroughScenesAndDumpsTheLastOne) {
     const fs::path input = tempFile("input.json"), dump = tempFile("dump.json"), log = tempFile("log.txt");
     std::ofstream(input) << R"({"events": [{"frame": 2, "call": "Main_menu.PlayGame"},
                                           {"frame": 4, "call": "Main_menu.WebViewScene"}]})";
-    const RunResult r = showcase("--headless --frames 6 --seed 7 --dt 0.02 --input " + input.string() + " --dump-scene " +
-                           dump.string() + " --log " + log.string());
+    const RunResult r = showcase("--headless --frames 6 --seed 7 --dt 0.02 --input " + input.string() +
+                                 " --dump-scene " + dump.string() + " --log " + log.string());
     EXPECT_EQ(r.code, 0) << r.output;
     std::ifstream in(dump);
     const engine::Json scene = engine::Json::parse(in);
@@ -73,7 +74,8 @@ TEST(ShowcaseBinary, BrokenSceneDataIsRefusedBeforeAnythingRuns) {
     const fs::path assets = tempFile("assets");
     fs::create_directories(assets / "scenes");
     std::ofstream(assets / "scenes/build.json") << R"({"scenes": [{"name": "A", "path": "scenes/a.json"}]})";
-    std::ofstream(assets / "scenes/a.json") << R"({"objects": [{"name": "Ship", "components": [{"type": "Timer", "speed": 1}]}]})";
+    std::ofstream(assets / "scenes/a.json")
+        << R"({"objects": [{"name": "Ship", "components": [{"type": "Timer", "speed": 1}]}]})";
     const RunResult r = showcase("--headless --frames 1 --assets " + assets.string());
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("a.json"), std::string::npos) << r.output;

@@ -26,7 +26,9 @@ public:
         if (auto& b = builders_[path]) b(scene);
     }
     bool hasTemplate(const std::string&) override { return false; }
-    engine::SceneObject* instantiate(const std::string&, engine::Scene&, engine::Transform*) override { return nullptr; }
+    engine::SceneObject* instantiate(const std::string&, engine::Scene&, engine::Transform*) override {
+        return nullptr;
+    }
 
     std::map<std::string, int> loads;
 

@@ -35,9 +35,7 @@ struct Fixture : testing::Test {
 /// Records the frame-order hooks and routines of itself into a journal.
 struct OrderProbe : Behaviour {
     std::vector<std::string>* journal = nullptr;
-    void onFirstFrame() override {
-        startRoutine("tick", tick());
-    }
+    void onFirstFrame() override { startRoutine("tick", tick()); }
     void onPhysicsStep() override { journal->push_back("physics"); }
     void onFrame() override { journal->push_back("frame"); }
     void onAfterFrame() override { journal->push_back("afterFrame"); }
@@ -66,7 +64,8 @@ TEST_F(Fixture, CreationRunsCreatedAndActivatedAtOnceAndFirstFrameBeforeTheFirst
     EXPECT_EQ(journal, (std::vector<std::string>{"r:created", "r:activated"}));
     journal.clear();
     engine.frames(1);
-    EXPECT_EQ(without(journal, "physics"), (std::vector<std::string>{"r:firstFrame", "r:frame", "r:afterFrame"}));
+    EXPECT_EQ(without(journal, "physics"),
+              (std::vector<std::string>{"r:firstFrame", "r:frame", "r:afterFrame"}));
     engine.frames(1);
     EXPECT_EQ(without(journal, "physics").size(), 5u); // no second firstFrame
 }
@@ -78,7 +77,8 @@ TEST_F(Fixture, FrameRunsInTheFixedOrder) {
     engine.frames(2);
     journal.clear();
     engine.frames(1);
-    EXPECT_EQ(journal, (std::vector<std::string>{"physics", "systemFixed", "frame", "routine", "afterFrame", "render", "gui"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"physics", "systemFixed", "frame", "routine", "afterFrame",
+                                                 "render", "gui"}));
 }
 
 TEST_F(Fixture, FixedStepsFollowTheAccumulatedTime) {
@@ -107,7 +107,8 @@ TEST_F(Fixture, ObjectsMadeDuringAFrameStartInTheNextFrame) {
     engine.frames(1);
     EXPECT_TRUE(without(journal, "physics").empty());
     engine.frames(1);
-    EXPECT_EQ(without(journal, "physics"), (std::vector<std::string>{"c:firstFrame", "c:frame", "c:afterFrame"}));
+    EXPECT_EQ(without(journal, "physics"),
+              (std::vector<std::string>{"c:firstFrame", "c:frame", "c:afterFrame"}));
 }
 
 TEST_F(Fixture, DestroyWaitsForTheEndOfTheFrameAndEmptiesHandles) {
@@ -210,7 +211,8 @@ TEST(ComponentRegistry, OperationsAreCalledByQualifiedName) {
         int calls = 0;
         void Bump() { ++calls; }
     };
-    [[maybe_unused]] static const auto reg = ComponentType<Counter>("TestCounter").operation("Bump", &Counter::Bump);
+    [[maybe_unused]] static const auto reg =
+        ComponentType<Counter>("TestCounter").operation("Bump", &Counter::Bump);
     TestEngine engine;
     SceneObject* o = engine.createObject("c");
     auto* c = static_cast<Counter*>(o->addComponent("TestCounter"));

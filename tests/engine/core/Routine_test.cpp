@@ -54,10 +54,11 @@ TEST(Routine, ResumesAfterSecondsNextFrameRequestAndNestedRoutine) {
     auto* r = engine.createObject("r")->addComponent<Runner>();
     r->startRoutine("waits", r->waits());
     EXPECT_EQ(r->log, (std::vector<std::string>{"start@0"})); // the first part runs at once
-    engine.frames(2);  // t = 0.1 at frame 2
-    engine.frames(3);  // next frame is 3; the request is still open in 4 and 5
+    engine.frames(2);                                         // t = 0.1 at frame 2
+    engine.frames(3); // next frame is 3; the request is still open in 4 and 5
     r->request.done = true;
-    engine.frames(3);  // request seen at 6; the nested routine ends at 7 and the outer one goes on in that frame
+    engine.frames(
+        3); // request seen at 6; the nested routine ends at 7 and the outer one goes on in that frame
     EXPECT_EQ(r->log, (std::vector<std::string>{"start@0", "seconds@2", "next@3", "request@6", "inner@7",
                                                 "inner-done@7"}));
     EXPECT_EQ(engine.routines().runningCount(r), 0u);

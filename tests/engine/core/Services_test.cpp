@@ -26,7 +26,8 @@ TEST(Random, FloatRangesIncludeBothEndsAndMayRunDownwards) {
 TEST(Random, IntegerRangesExcludeTheUpperEnd) {
     Random r(7);
     std::set<int> seen;
-    for (int i = 0; i < 3000; ++i) seen.insert(r.range(0, 3));
+    for (int i = 0; i < 3000; ++i)
+        seen.insert(r.range(0, 3));
     EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
     EXPECT_EQ(r.range(5, 5), 5);
 }

@@ -10,9 +10,10 @@ TEST(Mathf, RoundToIntTakesHalvesToEven) {
     struct Case {
         float in;
         int out;
-    } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {-2.5f, -2},
-                 {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {0.0f, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Mathf::roundToInt(c.in), c.out) << c.in;
+    } cases[] = {{0.5f, 0},   {1.5f, 2}, {2.5f, 2}, {3.5f, 4},   {-0.5f, 0}, {-1.5f, -2},
+                 {-2.5f, -2}, {2.4f, 2}, {2.6f, 3}, {-2.6f, -3}, {0.0f, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Mathf::roundToInt(c.in), c.out) << c.in;
 }
 
 TEST(Mathf, InterpolationClampsItsFactor) {

@@ -22,12 +22,13 @@ TEST(Quaternion, PositiveTurnsFollowTheLeftHandedAxes) {
 
 TEST(Quaternion, EulerAppliesZThenXThenY) {
     const Quaternion q = Quaternion::euler(30, 40, 50);
-    const Quaternion composed =
-        Quaternion::angleAxis(40, Vector3::up()) * Quaternion::angleAxis(30, Vector3::right()) *
-        Quaternion::angleAxis(50, Vector3::forward());
+    const Quaternion composed = Quaternion::angleAxis(40, Vector3::up()) *
+                                Quaternion::angleAxis(30, Vector3::right()) *
+                                Quaternion::angleAxis(50, Vector3::forward());
     EXPECT_TRUE(q == composed);
     // The order matters: applying y first gives another rotation.
-    const Quaternion other = Quaternion::angleAxis(50, Vector3::forward()) * Quaternion::angleAxis(30, Vector3::right()) *
+    const Quaternion other = Quaternion::angleAxis(50, Vector3::forward()) *
+                             Quaternion::angleAxis(30, Vector3::right()) *
                              Quaternion::angleAxis(40, Vector3::up());
     EXPECT_FALSE(q == other);
 }
@@ -36,12 +37,8 @@ TEST(Quaternion, EulerAnglesReadBackInZeroTo360) {
     struct Case {
         Vector3 in, out;
     } cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, -20, -30}, {350, 340, 330}},
-        {{0, 370, 0}, {0, 10, 0}},
-        {{0, 180, 0}, {0, 180, 0}},
-        {{45, 0, 0}, {45, 0, 0}},
-        {{0, 0, 0}, {0, 0, 0}},
+        {{10, 20, 30}, {10, 20, 30}}, {{-10, -20, -30}, {350, 340, 330}}, {{0, 370, 0}, {0, 10, 0}},
+        {{0, 180, 0}, {0, 180, 0}},   {{45, 0, 0}, {45, 0, 0}},           {{0, 0, 0}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);

@@ -36,8 +36,9 @@ const auto reg = ComponentType<Linked>("TestLinked")
 
 /// An assets folder of its own for each test.
 struct ContentTest : testing::Test {
-    fs::path root = fs::temp_directory_path() / ("showcase-content-" + std::to_string(::getpid()) + "-" +
-                                                 testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root =
+        fs::temp_directory_path() / ("showcase-content-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     testing_support::TestEngine engine;
     JsonContent* content = nullptr;
 
@@ -50,9 +51,7 @@ struct ContentTest : testing::Test {
         engine.setContent(std::move(c));
     }
     void TearDown() override { fs::remove_all(root); }
-    void write(const std::string& rel, const std::string& text) {
-        std::ofstream(root / rel) << text;
-    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
     std::string loadError(const std::string& sceneText) {
         write("scenes/a.json", sceneText);
         engine.scenes().setBuildOrder(content->buildOrder());
@@ -119,10 +118,14 @@ TEST_F(ContentTest, BadDataIsRefusedNamingFileObjectAndField) {
         std::vector<std::string> mentions;
     } cases[] = {
         {R"({"objects": [{"name": "P", "components": [{"type": "Nope"}]}]})", {"a.json", "'P'", "Nope"}},
-        {R"({"objects": [{"name": "P", "components": [{"type": "TestLinked", "sped": 1}]}]})", {"'P'", "sped"}},
-        {R"({"objects": [{"name": "P", "components": [{"type": "TestLinked", "speed": "fast"}]}]})", {"'P'", "speed"}},
-        {R"({"objects": [{"name": "P", "components": [{"type": "TestLinked", "target": "Ghost"}]}]})", {"target", "Ghost"}},
-        {R"({"objects": [{"name": "P", "components": [{"type": "TestLinked", "peer": "P2"}]}, {"name": "P2"}]})", {"peer", "TestLinked"}},
+        {R"({"objects": [{"name": "P", "components": [{"type": "TestLinked", "sped": 1}]}]})",
+         {"'P'", "sped"}},
+        {R"({"objects": [{"name": "P", "components": [{"type": "TestLinked", "speed": "fast"}]}]})",
+         {"'P'", "speed"}},
+        {R"({"objects": [{"name": "P", "components": [{"type": "TestLinked", "target": "Ghost"}]}]})",
+         {"target", "Ghost"}},
+        {R"({"objects": [{"name": "P", "components": [{"type": "TestLinked", "peer": "P2"}]}, {"name": "P2"}]})",
+         {"peer", "TestLinked"}},
         {R"({"objects": [{"name": "P", "colour": 1}]})", {"'P'", "colour"}},
         {R"({"objects": [{"template": "Missing"}]})", {"Missing"}},
         {R"({"objects": [ )", {"a.json", "JSON"}},
@@ -130,7 +133,8 @@ TEST_F(ContentTest, BadDataIsRefusedNamingFileObjectAndField) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
         const std::string err = loadError(c.scene);
-        for (const auto& m : c.mentions) EXPECT_NE(err.find(m), std::string::npos) << err;
+        for (const auto& m : c.mentions)
+            EXPECT_NE(err.find(m), std::string::npos) << err;
         EXPECT_EQ(engine.scene().objectCount(), 0u); // nothing half loaded
     }
 }
@@ -149,7 +153,8 @@ TEST_F(ContentTest, TemplatesInstantiateWithReferencesInsideTheInstance) {
     EXPECT_TRUE(engine.templateExists("Rock"));
     EXPECT_FALSE(engine.templateExists("../scenes/build"));
     EXPECT_THROW(engine.instantiate("Nope", {}, Quaternion::identity()), EngineError);
-    write("templates/Broken.json", R"({"name": "B", "components": [{"type": "TestLinked", "target": "Nowhere"}]})");
+    write("templates/Broken.json",
+          R"({"name": "B", "components": [{"type": "TestLinked", "target": "Nowhere"}]})");
     const size_t before = engine.scene().objectCount();
     EXPECT_THROW(engine.instantiate("Broken", {}, Quaternion::identity()), EngineError);
     EXPECT_EQ(engine.scene().objectCount(), before);

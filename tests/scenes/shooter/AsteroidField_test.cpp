@@ -68,7 +68,8 @@ TEST_F(AsteroidField, AtMostThreeAndAGoneRockIsReplacedAtOnce) {
 }
 
 TEST_F(AsteroidField, ForeignTaggedObjectsCountTowardsTheLimit) {
-    for (int i = 0; i < 3; ++i) engine.createObject("foreign")->tag = "Asteroid";
+    for (int i = 0; i < 3; ++i)
+        engine.createObject("foreign")->tag = "Asteroid";
     addSpawner();
     engine.runFor(5.0f);
     EXPECT_EQ(rocks(), 3u);
@@ -79,18 +80,20 @@ TEST_F(AsteroidField, ForeignTaggedObjectsCountTowardsTheLimit) {
 
 TEST_F(AsteroidField, RocksStartInTheBoxWithAPushInTheYEqualsZPlane) {
     addSpawner();
-    std::map<const SceneObject*, bool> seen;
+    // Handles, not addresses: a new rock may take the memory of a gone one.
+    std::vector<Handle<SceneObject>> seen;
     std::map<std::string, int> templates;
     for (int f = 0; f < 3000; ++f) {
         engine.frames(1);
         for (SceneObject* rock : engine.findWithTag("Asteroid")) {
-            if (seen.count(rock)) continue;
+            if (std::any_of(seen.begin(), seen.end(), [&](const auto& h) { return h.get() == rock; }))
+                continue;
             // Checked in the frame after its first one: the push is given, little drift yet.
             auto* body = rock->getComponent<RigidBody>();
             if (body->velocity().sqrMagnitude() == 0.0f) continue;
-            seen[rock] = true;
+            seen.emplace_back(rock);
             ++templates[rock->name];
-            const Vector3 v = body->velocity() * body->mass;
+            const Vector3 v = body->velocity() * body->mass();
             EXPECT_NEAR(v.y, v.z, 1e-4f);
             EXPECT_GE(v.magnitude(), 3.0f - 1e-3f);
             EXPECT_LE(v.magnitude(), 5.0f * std::sqrt(2.0f) + 1e-3f);

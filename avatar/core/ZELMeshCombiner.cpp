@@ -1,0 +1,137 @@
+#include "avatar/core/ZELMeshCombiner.h"
+
+#include "avatar/core/ZELData.h"
+#include "avatar/core/ZELUtils.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+#include <map>
+
+namespace avatar {
+
+namespace {
+
+/// The bone's matrix in the avatar's space in its base pose (the pose the slot meshes are made in).
+engine::Matrix4x4 basePoseMatrix(const ZELSkeleton& skeleton, engine::Transform& bone, engine::Transform& avatar) {
+    engine::Matrix4x4 m = engine::Matrix4x4::identity();
+    for (engine::Transform* t = &bone; t && t != &avatar; t = t->parent()) {
+        const auto* b = skeleton.GetBone(ZELUtils::StringToHash(t->name()));
+        const engine::Matrix4x4 local = b && b->boneTransform.get() == t
+                                            ? engine::Matrix4x4::trs(b->basePosition, b->baseRotation, b->baseScale)
+                                            : engine::Matrix4x4::trs(t->localPosition(), t->localRotation(), t->localScale());
+        m = local * m;
+    }
+    return m;
+}
+
+void ensureSkeleton(ZELData& data) {
+    const RaceData* race = data.zelRecipe.raceData.get();
+    engine::Transform* root = data.transform().find("Root");
+    const bool stale = !data.skeleton || !root || (race && race->TPose && root->children().size() > 0 &&
+                                                   !data.skeleton->HasBone(ZELUtils::StringToHash(race->TPose->boneInfo.front().name)));
+    if (!stale) return;
+    if (root) data.engine().scene().destroyNow(root->sceneObject());
+    data.skeleton.reset();
+    engine::SceneObject* made = race && race->TPose
+                                    ? ZELSkeleton::BuildRig(data.engine().scene(), *race->TPose, &data.transform())
+                                    : data.engine().scene().createObject("Root", &data.transform());
+    data.skeleton = std::make_unique<ZELSkeleton>(made->transform());
+}
+
+} // namespace
+
+void ZELMeshCombiner::Preprocess(ZELData& data) {
+    ensureSkeleton(data);
+}
+
+void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasResolution) {
+    (void)updatedAtlas;
+    (void)atlasResolution;
+    ensureSkeleton(data);
+    ZELSkeleton& skeleton = *data.skeleton;
+    engine::Transform& avatarTransform = data.transform();
+    const auto& slots = data.zelRecipe.slotDataList;
+
+    std::vector<engine::Transform*> existing;
+    for (engine::Transform* c : avatarTransform.children())
+        if (c->sceneObject().getComponent<engine::SkinnedMeshRenderer>()) existing.push_back(c);
+
+    size_t used = 0;
+    for (const ZELGeneratedMaterial& gm : data.generatedMaterials) {
+        auto mesh = std::make_shared<engine::Mesh>();
+        mesh->name = data.sceneObject().name + " " + gm.materialName;
+        std::vector<engine::Handle<engine::Transform>> bones;
+        std::map<std::int32_t, int> boneIndex;
+        auto indexOf = [&](const std::string& name) {
+            const std::int32_t hash = ZELUtils::StringToHash(name);
+            if (auto it = boneIndex.find(hash); it != boneIndex.end()) return it->second;
+            engine::Transform* t = skeleton.GetBoneTransform(hash);
+            if (!t) {
+                // A bone the rig lacks joins the skeleton under "Root".
+                engine::SceneObject* o = data.engine().scene().createObject(name, &skeleton.root());
+                skeleton.AddBone(o->transform());
+                t = &o->transform();
+            }
+            const int i = static_cast<int>(bones.size());
+            bones.emplace_back(t);
+            mesh->bindposes.push_back(basePoseMatrix(skeleton, *t, avatarTransform).inverse());
+            boneIndex[hash] = i;
+            return i;
+        };
+        for (size_t si = 0; si < slots.size(); ++si) {
+            const auto& slot = slots[si];
+            if (!slot || slot->asset->materialName != gm.materialName) continue;
+            const SkinnedMeshData& src = slot->asset->meshData;
+            const engine::Rect r = si < gm.slotRects.size() ? gm.slotRects[si] : engine::Rect{0, 0, 1, 1};
+            const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+            std::vector<int> remap(src.boneNames.size());
+            for (size_t b = 0; b < src.boneNames.size(); ++b) remap[b] = indexOf(src.boneNames[b]);
+            for (size_t v = 0; v < src.vertexCount(); ++v) {
+                mesh->vertices.push_back(src.positions[v]);
+                mesh->normals.push_back(v < src.normals.size() ? src.normals[v] : engine::Vector3{0, 1, 0});
+                const engine::Vector2 uv = v < src.uvs.size() ? src.uvs[v] : engine::Vector2{};
+                mesh->uv.push_back({r.x + uv.x * r.width, r.y + uv.y * r.height});
+                engine::BoneWeight w;
+                if (v < src.joints.size()) {
+                    for (int k = 0; k < 4; ++k) {
+                        const auto j = src.joints[v][static_cast<size_t>(k)];
+                        w.boneIndex[static_cast<size_t>(k)] = j < remap.size() ? remap[j] : 0;
+                        w.weight[static_cast<size_t>(k)] = src.weights[v][static_cast<size_t>(k)];
+                    }
+                } else {
+                    w.boneIndex[0] = remap.empty() ? 0 : remap[0];
+                    w.weight[0] = 1.0f;
+                }
+                mesh->boneWeights.push_back(w);
+            }
+            for (std::uint32_t i : src.indices) mesh->triangles.push_back(base + i);
+        }
+        if (mesh->vertices.empty()) continue;
+        mesh->markModified();
+
+        engine::SceneObject* holder = nullptr;
+        if (used < existing.size()) {
+            holder = &existing[used]->sceneObject();
+        } else {
+            holder = data.engine().scene().createObject(
+                used == 0 ? std::string(RendererName) : std::string(RendererName) + " " + std::to_string(used),
+                &avatarTransform);
+            holder->addComponent<engine::SkinnedMeshRenderer>();
+        }
+        ++used;
+        auto* renderer = holder->getComponent<engine::SkinnedMeshRenderer>();
+        renderer->sharedMesh = mesh;
+        renderer->bones = std::move(bones);
+        renderer->rootBone = engine::Handle<engine::Transform>(&skeleton.root());
+        renderer->materials = {gm.material};
+    }
+    for (size_t i = used; i < existing.size(); ++i) data.engine().scene().destroyNow(existing[i]->sceneObject());
+}
+
+static const auto reg = engine::ComponentType<ZELMeshCombiner>("ZELMeshCombiner");
+
+} // namespace avatar

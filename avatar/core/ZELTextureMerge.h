@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Texture;
+}
+
+namespace avatar {
+
+/// Pixel area of an atlas, rows from the top.
+struct AtlasArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+/// The texture-merge helper of a generator: tints overlay textures by their colour channel
+/// and lays them into an atlas, on the CPU.
+class ZELTextureMerge : public engine::Behaviour {
+public:
+    /// Draws `source` scaled into `area` of `atlas`: each texel × mask + additive. The first
+    /// layer of an area replaces what is there; later layers blend over it by their alpha.
+    static void Compose(engine::Texture& atlas, AtlasArea area, const engine::Texture& source,
+                        engine::Color mask, engine::Color additive, bool firstLayer);
+    /// An overlay texture by its file, relative to the avatar assets folder, read once.
+    /// Throws ZELResourceNotFoundException naming the file when it cannot be read.
+    static std::shared_ptr<engine::Texture> LoadOverlayTexture(const std::string& file);
+    /// Makes `texture` the one that `file` names (textures made in code).
+    static void RegisterOverlayTexture(const std::string& file, std::shared_ptr<engine::Texture> texture);
+
+private:
+    static std::map<std::string, std::shared_ptr<engine::Texture>>& cache();
+};
+
+} // namespace avatar

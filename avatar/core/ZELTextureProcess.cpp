@@ -1,0 +1,186 @@
+#include "avatar/core/ZELTextureProcess.h"
+
+#include "avatar/core/ZELData.h"
+#include "avatar/core/ZELGeneratorBase.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace avatar {
+
+namespace {
+
+/// Texture size of a slot's area: its first overlay's first texture.
+std::pair<int, int> baseSize(const SlotData& slot) {
+    for (const auto& o : *slot.overlayList)
+        if (o && !o->asset->textureList.empty()) {
+            auto t = ZELTextureMerge::LoadOverlayTexture(o->asset->textureList.front());
+            return {t->width(), t->height()};
+        }
+    return {64, 64};
+}
+
+/// Shelf packing, tallest first; false when the sizes do not fit.
+bool pack(std::vector<AtlasArea>& areas, int size, int& usedWidth, int& usedHeight) {
+    std::vector<size_t> order(areas.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return areas[a].height > areas[b].height; });
+    int x = 0, y = 0, shelf = 0;
+    usedWidth = usedHeight = 0;
+    for (size_t i : order) {
+        AtlasArea& a = areas[i];
+        if (a.width == 0) continue;
+        if (a.width > size) return false;
+        if (x + a.width > size) {
+            y += shelf;
+            x = shelf = 0;
+        }
+        if (y + a.height > size) return false;
+        a.x = x, a.y = y;
+        x += a.width;
+        shelf = std::max(shelf, a.height);
+        usedWidth = std::max(usedWidth, x);
+        usedHeight = std::max(usedHeight, y + a.height);
+    }
+    return true;
+}
+
+int nextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v) p <<= 1;
+    return p;
+}
+
+} // namespace
+
+void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int scaleFactor) {
+    data_ = &data;
+    merge_ = generator.textureMerge.get();
+    slices_.clear();
+    areas_.clear();
+    next_ = 0;
+    finished_ = false;
+    const int size = std::max(1, generator.atlasResolution / std::max(1, scaleFactor));
+    const auto& slots = data.zelRecipe.slotDataList;
+
+    // Materials in order of first use; existing material objects are kept so renderers keep them.
+    std::vector<ZELGeneratedMaterial> materials;
+    for (const auto& slot : slots) {
+        if (!slot) continue;
+        const std::string& name = slot->asset->materialName;
+        if (std::none_of(materials.begin(), materials.end(), [&](const auto& m) { return m.materialName == name; })) {
+            ZELGeneratedMaterial m;
+            m.materialName = name;
+            for (const auto& old : data.generatedMaterials)
+                if (old.materialName == name) m.material = old.material;
+            if (!m.material) {
+                m.material = std::make_shared<engine::Material>(engine::Shader::find("Standard"));
+                m.material->name = name;
+            }
+            materials.push_back(std::move(m));
+        }
+    }
+
+    for (size_t mi = 0; mi < materials.size(); ++mi) {
+        auto& m = materials[mi];
+        std::vector<AtlasArea> areas(slots.size());
+        size_t channels = 1;
+        for (size_t si = 0; si < slots.size(); ++si) {
+            const auto& slot = slots[si];
+            if (!slot || slot->asset->materialName != m.materialName || slot->overlayList->empty()) continue;
+            auto [w, h] = baseSize(*slot);
+            areas[si].width = std::max(1, static_cast<int>(std::lround(w * data.atlasResolutionScale)));
+            areas[si].height = std::max(1, static_cast<int>(std::lround(h * data.atlasResolutionScale)));
+            for (size_t oi = 0; oi < slot->overlayList->size(); ++oi) {
+                channels = std::max(channels, (*slot->overlayList)[oi]->asset->textureList.size());
+                slices_.push_back({mi, si, oi});
+            }
+        }
+        // Too large for the atlas: every area shrinks by half until they fit.
+        int usedW = 0, usedH = 0;
+        while (!pack(areas, size, usedW, usedH))
+            for (auto& a : areas)
+                if (a.width) a.width = std::max(1, a.width / 2), a.height = std::max(1, a.height / 2);
+        const int aw = generator.fitAtlas ? std::min(size, nextPowerOfTwo(std::max(1, usedW))) : size;
+        const int ah = generator.fitAtlas ? std::min(size, nextPowerOfTwo(std::max(1, usedH))) : size;
+        for (size_t c = 0; c < channels; ++c) {
+            auto t = std::make_shared<engine::Texture>(aw, ah);
+            t->name = m.materialName + (c == 0 ? "" : " " + std::to_string(c));
+            t->wrap = engine::Texture::Wrap::Clamp;
+            m.atlases.push_back(std::move(t));
+        }
+        m.slotRects.assign(slots.size(), engine::Rect{});
+        for (size_t si = 0; si < slots.size(); ++si) {
+            const AtlasArea& a = areas[si];
+            if (!a.width) continue;
+            m.slotRects[si] = {static_cast<float>(a.x) / aw, 1.0f - static_cast<float>(a.y + a.height) / ah,
+                               static_cast<float>(a.width) / aw, static_cast<float>(a.height) / ah};
+        }
+        areas_.push_back(std::move(areas));
+    }
+    data.generatedMaterials = std::move(materials);
+}
+
+bool ZELTextureProcess::Work() {
+    if (finished_) return true;
+    if (next_ < slices_.size()) {
+        const Slice s = slices_[next_++];
+        const SlotData& slot = *data_->zelRecipe.slotDataList[s.slot];
+        const OverlayData& overlay = *(*slot.overlayList)[s.overlay];
+        const AtlasArea& slotArea = areas_[s.material][s.slot];
+        auto& m = data_->generatedMaterials[s.material];
+        AtlasArea area = slotArea;
+        if (overlay.rect.width > 0 && overlay.rect.height > 0 && s.overlay > 0) {
+            // The rectangle is in pixels of the slot's base texture; scale it to the area.
+            auto base = ZELTextureMerge::LoadOverlayTexture((*slot.overlayList)[0]->asset->textureList.front());
+            const float sx = static_cast<float>(slotArea.width) / base->width();
+            const float sy = static_cast<float>(slotArea.height) / base->height();
+            area = {slotArea.x + static_cast<int>(overlay.rect.x * sx), slotArea.y + static_cast<int>(overlay.rect.y * sy),
+                    std::max(1, static_cast<int>(overlay.rect.width * sx)),
+                    std::max(1, static_cast<int>(overlay.rect.height * sy))};
+        }
+        const auto& color = overlay.colorData ? *overlay.colorData : overlay.asset->colorData;
+        if (merge_) {
+            for (size_t c = 0; c < overlay.asset->textureList.size() && c < m.atlases.size(); ++c) {
+                auto tex = ZELTextureMerge::LoadOverlayTexture(overlay.asset->textureList[c]);
+                const int ci = static_cast<int>(c);
+                const engine::Color mask = ci < color.channelCount() ? color.channelMask[c] : engine::Color::white();
+                const engine::Color add =
+                    ci < color.channelCount() ? color.channelAdditiveMask[c] : OverlayColorData::EmptyAdditive;
+                ZELTextureMerge::Compose(*m.atlases[c], area, *tex, mask, add, s.overlay == 0);
+            }
+        }
+        if (next_ < slices_.size()) return false;
+    }
+    finish();
+    return true;
+}
+
+void ZELTextureProcess::finish() {
+    static const char* const channelNames[] = {"_MainTex", "_BumpMap", "_MetallicGlossMap"};
+    for (auto& m : data_->generatedMaterials) {
+        for (size_t c = 0; c < m.atlases.size(); ++c) {
+            m.atlases[c]->apply();
+            m.material->setTexture(c < 3 ? channelNames[c] : "_Channel" + std::to_string(c), m.atlases[c]);
+        }
+    }
+    finished_ = true;
+}
+
+ZELGeneratorCoroutine::ZELGeneratorCoroutine(ZELGeneratorBase& generator, ZELData& data,
+                                             std::unique_ptr<ZELTextureProcess> process, bool updateMaterialList,
+                                             int scaleFactor)
+    : process_(std::move(process)), updateMaterialList_(updateMaterialList) {
+    (void)generator;
+    (void)data;
+    (void)scaleFactor;
+}
+
+bool ZELGeneratorCoroutine::Work() {
+    return process_->Work();
+}
+
+} // namespace avatar

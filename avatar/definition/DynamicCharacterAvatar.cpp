@@ -1,0 +1,389 @@
+#include "avatar/definition/DynamicCharacterAvatar.h"
+
+#include "avatar/core/RecipeUnpacker.h"
+#include "avatar/registry/ZELContextBase.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace avatar {
+
+namespace {
+
+engine::Color toColor(std::uint32_t packed) {
+    const engine::Color32 c = ColorDef::ToColor(packed);
+    return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f};
+}
+
+std::map<std::string, float> dnaValues(const ZELRecipe& recipe) {
+    std::map<std::string, float> out;
+    for (ZELDnaBase* set : recipe.GetAllDna()) {
+        const auto names = set->Names();
+        for (int i = 0; i < set->Count(); ++i) out[names[static_cast<size_t>(i)]] = set->GetValue(i);
+    }
+    return out;
+}
+
+void setDnaValue(ZELRecipe& recipe, const std::string& name, float value) {
+    for (ZELDnaBase* set : recipe.GetAllDna()) {
+        const auto names = set->Names();
+        for (int i = 0; i < set->Count(); ++i)
+            if (names[static_cast<size_t>(i)] == name) set->SetValue(i, value);
+    }
+}
+
+} // namespace
+
+void to_json(nlohmann::json& j, const RaceSetter& r) {
+    j = r.name;
+}
+
+void from_json(const nlohmann::json& j, RaceSetter& r) {
+    r.name = j.get<std::string>();
+}
+
+RaceDataPtr RaceSetter::data() const {
+    if (name.empty() || !owner_) return nullptr;
+    return owner_->Context().GetRace(name);
+}
+
+DynamicCharacterAvatar::DynamicCharacterAvatar() {
+    activeRace.owner_ = this;
+}
+
+void DynamicCharacterAvatar::onFirstFrame() {
+    Initialize();
+    buildStarted_ = true;
+    if (!loadString.empty()) LoadAvatarDefinition(loadString, false, true);
+    if (pendingDefinition_) {
+        AvatarDefinition adf = std::move(*pendingDefinition_);
+        pendingDefinition_.reset();
+        LoadAvatarDefinition(adf, pendingLoadDefaultWardrobe_, false);
+    } else if (preloadWardrobeRecipes.loadDefaultRecipes && wardrobe_.empty()) {
+        LoadDefaultWardrobe();
+    }
+    for (const auto& item : preloadWardrobeRecipes.recipes) {
+        ZELTextRecipePtr r = item._recipe;
+        if (!r && !item._recipeName.empty()) r = Context().GetRecipe(item._recipeName, false);
+        if (r) SetSlot(r);
+    }
+    BuildCharacter(false, false);
+}
+
+void DynamicCharacterAvatar::Load(const ZELRecipe& zelRecipe,
+                                  const std::vector<std::shared_ptr<ZELTextRecipe>>& zelAdditionalRecipes) {
+    buildStarted_ = true;
+    if (zelRecipe.raceData) activeRace.name = zelRecipe.raceData->raceName;
+    ZELAvatarBase::Load(zelRecipe, zelAdditionalRecipes);
+}
+
+void DynamicCharacterAvatar::LoadDefaultWardrobe() {
+    RaceDataPtr race = activeRace.data();
+    if (!race) return;
+    for (const auto& name : race->defaultWardrobe)
+        if (ZELTextRecipePtr r = Context().GetRecipe(name, false)) SetSlot(r);
+}
+
+void DynamicCharacterAvatar::assembleRecipe() {
+    RaceDataPtr race = activeRace.data();
+    ZELRecipe recipe;
+    if (race && race->baseRaceRecipe)
+        recipe = RecipeUnpacker::Unpack(race->baseRaceRecipe->recipeString, Context(), race->baseRaceRecipe->name);
+    recipe.SetRace(race);
+
+    // Worn items in the race's slot order, then any others.
+    std::vector<ZELTextRecipePtr> worn;
+    if (race)
+        for (const auto& slot : race->wardrobeSlots)
+            if (auto it = wardrobe_.find(slot); it != wardrobe_.end()) worn.push_back(it->second);
+    for (const auto& [slot, r] : wardrobe_)
+        if (std::find(worn.begin(), worn.end(), r) == worn.end()) worn.push_back(r);
+
+    for (const auto& r : worn)
+        if (auto* w = dynamic_cast<ZELWardrobeRecipe*>(r.get()))
+            for (const auto& hidden : w->Hides) recipe.RemoveSlot(hidden);
+    for (const auto& r : worn) {
+        ZELRecipe item = RecipeUnpacker::Unpack(r->recipeString, Context(), r->name);
+        // An item replaces a base slot of the same name.
+        for (const auto& s : item.slotDataList)
+            if (s) recipe.RemoveSlot(s->slotName());
+        recipe.Merge(item, false);
+    }
+    recipe.EnsureAllDNAPresent();
+    for (const auto& v : predefinedDNA.PreloadValues) setDnaValue(recipe, v.Name, v.Value);
+    zelData->zelRecipe = std::move(recipe);
+}
+
+void DynamicCharacterAvatar::BuildCharacter(bool RestoreDNA, bool skipBundleCheck) {
+    (void)skipBundleCheck; // every asset is local; there are no bundles to wait for
+    buildStarted_ = true;
+    std::map<std::string, float> kept;
+    if (RestoreDNA && zelData) kept = dnaValues(zelData->zelRecipe);
+    Initialize();
+    if (!activeRace.data()) {
+        engine().log().warning("DynamicCharacterAvatar: race \"" + activeRace.name + "\" not found for " + sceneObject().name);
+        return;
+    }
+    assembleRecipe();
+    for (const auto& [name, value] : kept) setDnaValue(zelData->zelRecipe, name, value);
+    UpdateColors(false);
+    RecipeUpdated->Invoke(*zelData);
+    zelData->Dirty(true, true, true);
+}
+
+void DynamicCharacterAvatar::ForceUpdate(bool DnaDirty, bool TextureDirty, bool MeshDirty) {
+    if (!zelData) throw engine::EngineError("ForceUpdate: " + sceneObject().name + " has not been built");
+    zelData->Dirty(DnaDirty, TextureDirty, MeshDirty);
+}
+
+std::map<std::string, DnaSetter> DynamicCharacterAvatar::GetDNA(ZELRecipe* recipe) {
+    if (!recipe) {
+        if (!zelData) throw engine::EngineError("GetDNA: " + sceneObject().name + " has not been built");
+        recipe = &zelData->zelRecipe;
+    }
+    std::map<std::string, DnaSetter> out;
+    for (ZELDnaBase* set : recipe->GetAllDna()) {
+        const auto names = set->Names();
+        for (int i = 0; i < set->Count(); ++i) {
+            const std::string& n = names[static_cast<size_t>(i)];
+            out.insert_or_assign(n, DnaSetter(n, set->GetValue(i), i, *set, set->TypeName()));
+        }
+    }
+    return out;
+}
+
+std::vector<ZELDnaBase*> DynamicCharacterAvatar::GetAllDNA() {
+    if (!zelData) throw engine::EngineError("GetAllDNA: " + sceneObject().name + " has not been built");
+    return zelData->zelRecipe.GetAllDna();
+}
+
+void DynamicCharacterAvatar::ChangeRace(const std::string& racename, int customChangeRaceOptions) {
+    const int options = customChangeRaceOptions == useDefaults ? defaultChangeRaceOptions : customChangeRaceOptions;
+    const std::string name = racename == "None Set" ? "" : racename;
+    if (!buildStarted_) {
+        activeRace.name = name;
+        return;
+    }
+    if (!name.empty() && !Context().GetRace(name)) {
+        engine().log().warning("ChangeRace: no race called " + name);
+        return;
+    }
+    activeRace.name = name;
+    if (options & keepWardrobe) {
+        std::vector<ZELTextRecipePtr> items;
+        for (const auto& [slot, r] : wardrobe_) items.push_back(r);
+        wardrobe_.clear();
+        for (const auto& r : items) SetSlot(r); // what the new race cannot wear falls away
+    } else {
+        ClearSlots();
+        LoadDefaultWardrobe();
+    }
+    if (!(options & keepBodyColors)) characterColors.clear();
+    if (!(options & keepDNA)) predefinedDNA.PreloadValues.clear();
+    BuildCharacter((options & keepDNA) != 0, false);
+}
+
+bool DynamicCharacterAvatar::SetSlot(const ZELTextRecipePtr& utr) {
+    if (!utr) return false;
+    if (auto* collection = dynamic_cast<ZELWardrobeCollection*>(utr.get())) {
+        for (const auto& ws : collection->wardrobeSet)
+            if (ZELTextRecipePtr r = Context().GetRecipe(ws.recipe, false)) SetSlot(r);
+        return true;
+    }
+    if (utr->wardrobeSlot == "None") return false;
+    const auto& races = utr->compatibleRaces;
+    bool ok = activeRace.name.empty() || races.empty() ||
+              std::find(races.begin(), races.end(), activeRace.name) != races.end();
+    if (!ok)
+        if (RaceDataPtr race = activeRace.data())
+            ok = std::any_of(races.begin(), races.end(), [&](const std::string& r) { return race->IsCrossCompatibleWith(r); });
+    if (!ok) return false;
+    wardrobe_[utr->wardrobeSlot] = utr;
+    return true;
+}
+
+void DynamicCharacterAvatar::ClearSlot(const std::string& ws) {
+    wardrobe_.erase(ws);
+}
+
+void DynamicCharacterAvatar::ClearSlots(const std::vector<std::string>& slotsToClear) {
+    for (const auto& s : slotsToClear) ClearSlot(s);
+}
+
+void DynamicCharacterAvatar::ClearSlots() {
+    wardrobe_.clear();
+}
+
+std::string DynamicCharacterAvatar::GetWardrobeItemName(const std::string& SlotName) const {
+    auto it = wardrobe_.find(SlotName);
+    return it == wardrobe_.end() ? "" : it->second->name;
+}
+
+std::map<std::string, std::vector<ZELTextRecipePtr>> DynamicCharacterAvatar::AvailableRecipes() {
+    return Context().GetRecipes(activeRace.name);
+}
+
+void DynamicCharacterAvatar::SetColor(const std::string& SharedColorName, engine::Color AlbedoColor,
+                                      engine::Color MetallicRGB, float Gloss, bool UpdateTexture) {
+    auto c = std::make_shared<OverlayColorData>(3);
+    c->channelMask[0] = AlbedoColor;
+    c->channelAdditiveMask[2] = {MetallicRGB.r, MetallicRGB.g, MetallicRGB.b, Gloss};
+    SetColor(SharedColorName, c, UpdateTexture);
+}
+
+void DynamicCharacterAvatar::SetColor(const std::string& Name, OverlayColorDataPtr colorData, bool UpdateTexture) {
+    if (!colorData) return;
+    colorData->name = Name;
+    auto it = std::find_if(characterColors.begin(), characterColors.end(), [&](const auto& c) { return c->name == Name; });
+    if (it != characterColors.end()) *it = colorData;
+    else characterColors.push_back(colorData);
+    if (UpdateTexture && zelData) {
+        UpdateColors(false);
+        zelData->Dirty(false, true, false);
+    }
+}
+
+void DynamicCharacterAvatar::ClearColor(const std::string& Name, bool Update) {
+    std::erase_if(characterColors, [&](const auto& c) { return c->name == Name; });
+    if (Update) BuildCharacter(true, false);
+}
+
+OverlayColorDataPtr DynamicCharacterAvatar::GetColor(const std::string& Name) const {
+    for (const auto& c : characterColors)
+        if (c->name == Name) return c;
+    return nullptr;
+}
+
+void DynamicCharacterAvatar::UpdateColors(bool triggerDirty) {
+    if (!zelData) throw engine::EngineError("UpdateColors: " + sceneObject().name + " has not been built");
+    for (const auto& shared : zelData->zelRecipe.sharedColors) {
+        if (!shared || shared->name.empty()) continue;
+        if (OverlayColorDataPtr mine = GetColor(shared->name)) {
+            shared->channelMask = mine->channelMask;
+            shared->channelAdditiveMask = mine->channelAdditiveMask;
+        } else {
+            characterColors.push_back(std::make_shared<OverlayColorData>(*shared));
+        }
+    }
+    if (triggerDirty) zelData->Dirty(false, true, false);
+}
+
+AvatarDefinition DynamicCharacterAvatar::GetAvatarDefinition(bool skipRaceDefaults) {
+    AvatarDefinition adf;
+    adf.RaceName = activeRace.name;
+    std::vector<std::string> names;
+    for (const auto& [slot, r] : wardrobe_) names.push_back(r->name);
+    adf.Wardrobe = names;
+    std::vector<OverlayColorData> colors;
+    for (const auto& c : characterColors) colors.push_back(*c);
+    adf.SetColors(colors);
+
+    std::map<std::string, float> base;
+    RaceDataPtr race = activeRace.data();
+    if (skipRaceDefaults && race && race->baseRaceRecipe) {
+        ZELRecipe baseRecipe = RecipeUnpacker::Unpack(race->baseRaceRecipe->recipeString, Context(), race->baseRaceRecipe->name);
+        baseRecipe.SetRace(race);
+        baseRecipe.EnsureAllDNAPresent();
+        base = dnaValues(baseRecipe);
+    }
+    std::vector<DnaDef> dna;
+    if (zelData) {
+        for (const auto& [name, value] : dnaValues(zelData->zelRecipe)) {
+            auto it = base.find(name);
+            if (skipRaceDefaults && it != base.end() && it->second == value) continue;
+            dna.emplace_back(name, value);
+        }
+    } else {
+        for (const auto& v : predefinedDNA.PreloadValues) dna.emplace_back(v.Name, v.Value);
+    }
+    adf.Dna = dna;
+    return adf;
+}
+
+std::string DynamicCharacterAvatar::GetAvatarDefinitionString(bool skipDefaults) {
+    const AvatarDefinition adf = GetAvatarDefinition(skipDefaults);
+    nlohmann::ordered_json j;
+    j["RaceName"] = adf.RaceName;
+    j["Wardrobe"] = adf.Wardrobe.value_or(std::vector<std::string>{});
+    j["Colors"] = nlohmann::ordered_json::array();
+    for (const auto& c : adf.Colors.value_or(std::vector<SharedColorDef>{})) {
+        nlohmann::ordered_json jc;
+        jc["name"] = c.name;
+        jc["count"] = c.count;
+        jc["channels"] = nlohmann::ordered_json::array();
+        for (const auto& ch : c.channels) jc["channels"].push_back({{"chan", ch.chan}, {"mCol", ch.mCol}, {"aCol", ch.aCol}});
+        j["Colors"].push_back(jc);
+    }
+    j["Dna"] = nlohmann::ordered_json::array();
+    for (const auto& d : adf.Dna.value_or(std::vector<DnaDef>{})) j["Dna"].push_back({{"Name", d.Name}, {"val", d.val}});
+    return j.dump();
+}
+
+void DynamicCharacterAvatar::LoadAvatarDefinition(const AvatarDefinition& adf, bool loadDefaultWardrobe, bool ResetDNA) {
+    if (!buildStarted_) {
+        pendingDefinition_ = adf;
+        pendingLoadDefaultWardrobe_ = loadDefaultWardrobe;
+        if (ResetDNA) predefinedDNA.PreloadValues.clear();
+        return;
+    }
+    if (!adf.RaceName.empty()) activeRace.name = adf.RaceName;
+    for (const auto& def : adf.Colors.value_or(std::vector<SharedColorDef>{})) {
+        OverlayColorDataPtr c = GetColor(def.name);
+        if (!c) {
+            c = std::make_shared<OverlayColorData>(def.count);
+            c->name = def.name;
+            characterColors.push_back(c);
+        }
+        c->EnsureChannels(def.count);
+        c->Reset();
+        for (const auto& ch : def.channels) {
+            c->EnsureChannels(ch.chan + 1);
+            c->channelMask[static_cast<size_t>(ch.chan)] = toColor(ch.mCol);
+            c->channelAdditiveMask[static_cast<size_t>(ch.chan)] = toColor(ch.aCol);
+        }
+    }
+    ClearSlots();
+    if (loadDefaultWardrobe) LoadDefaultWardrobe();
+    for (const auto& name : adf.Wardrobe.value_or(std::vector<std::string>{}))
+        if (ZELTextRecipePtr r = Context().GetRecipe(name, false)) SetSlot(r);
+    if (ResetDNA) predefinedDNA.PreloadValues.clear();
+    for (const auto& d : adf.Dna.value_or(std::vector<DnaDef>{})) predefinedDNA.AddDNA(d.Name, d.Value());
+}
+
+void DynamicCharacterAvatar::LoadAvatarDefinition(const std::string& adfstring, bool loadDefaultWardrobe, bool ResetDNA) {
+    AvatarDefinition adf;
+    if (adfstring.rfind("AA*", 0) == 0) {
+        adf = AvatarDefinition::FromCompressedString(adfstring, '\n');
+    } else {
+        const auto j = nlohmann::json::parse(adfstring);
+        adf.RaceName = j.value("RaceName", std::string());
+        if (j.contains("Wardrobe") && j["Wardrobe"].is_array()) adf.Wardrobe = j["Wardrobe"].get<std::vector<std::string>>();
+        if (j.contains("Colors") && j["Colors"].is_array()) {
+            std::vector<SharedColorDef> colors;
+            for (const auto& jc : j["Colors"]) {
+                SharedColorDef c(jc.value("name", std::string()), jc.value("count", 0));
+                for (const auto& ch : jc.value("channels", nlohmann::json::array()))
+                    c.channels.emplace_back(ch.value("chan", 0), ch.value("mCol", 0u), ch.value("aCol", 0u));
+                colors.push_back(std::move(c));
+            }
+            adf.Colors = std::move(colors);
+        }
+        if (j.contains("Dna") && j["Dna"].is_array()) {
+            std::vector<DnaDef> dna;
+            for (const auto& jd : j["Dna"]) dna.emplace_back(jd.value("Name", std::string()), jd.value("val", 0));
+            adf.Dna = std::move(dna);
+        }
+    }
+    LoadAvatarDefinition(adf, loadDefaultWardrobe, ResetDNA);
+}
+
+static const auto reg = engine::ComponentType<DynamicCharacterAvatar>("DynamicCharacterAvatar")
+                            .field("activeRace", &DynamicCharacterAvatar::activeRace)
+                            .field("loadString", &DynamicCharacterAvatar::loadString);
+static const auto regPlain = engine::ComponentType<ZELDynamicAvatar>("ZELDynamicAvatar");
+
+} // namespace avatar

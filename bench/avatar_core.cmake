@@ -1,0 +1,2 @@
+target_link_libraries(bench_avatar_core PRIVATE avatar_core test_support)
+showcase_link_components(bench_avatar_core engine_render avatar_registry avatar_dna avatar_definition)

@@ -1,0 +1,1 @@
+target_link_libraries(bench_avatar_definition PRIVATE avatar_definition)

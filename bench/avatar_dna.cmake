@@ -1,0 +1,3 @@
+target_link_libraries(bench_avatar_dna PRIVATE avatar_core)
+target_compile_definitions(bench_avatar_dna PRIVATE SHOWCASE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+showcase_link_components(bench_avatar_dna avatar_registry avatar_dna)

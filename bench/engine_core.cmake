@@ -1,0 +1,1 @@
+target_link_libraries(bench_engine_core PRIVATE engine_serial)

@@ -1,0 +1,122 @@
+#include "avatar/core/ZELData.h"
+#include "avatar/core/ZELDnaHumanoid.h"
+#include "avatar/core/ZELUtils.h"
+#include "avatar/registry/ZELAssetIndexer.h"
+#include "tests/support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace avatar;
+
+// The committed human assets, as the process-wide indexer loads them.
+TEST(HumanAssets, EveryNameTheCrowdDressingUsesExists) {
+    const ZELAssetIndexer& indexer = ZELAssetIndexer::Instance();
+    for (const char* slot : {"MaleEyes",
+                             "MaleFace",
+                             "MaleHead_Head",
+                             "MaleHead_Eyes",
+                             "MaleHead_Mouth",
+                             "MaleHead_PigNose",
+                             "MaleHead_Nose",
+                             "MaleHead_ElvenEars",
+                             "MaleHead_Ears",
+                             "MaleTorso",
+                             "MaleHands",
+                             "MaleInnerMouth",
+                             "MaleLegs",
+                             "MaleJeans01",
+                             "MaleFeet",
+                             "FemaleEyes",
+                             "FemaleFace",
+                             "FemaleHead_Head",
+                             "FemaleHead_Eyes",
+                             "FemaleHead_Mouth",
+                             "FemaleHead_Nose",
+                             "FemaleHead_ElvenEars",
+                             "FemaleHead_Ears",
+                             "FemaleEyelash",
+                             "FemaleTorso",
+                             "FemaleTshirt01",
+                             "FemaleHands",
+                             "FemaleInnerMouth",
+                             "FemaleFeet",
+                             "FemaleLegs",
+                             "FemaleShortHair01",
+                             "FemaleLongHair01",
+                             "FemaleLongHair01_Module"})
+        EXPECT_TRUE(indexer.HasAsset<SlotDataAsset>(slot)) << slot;
+    for (const char* overlay : {"EyeOverlay",        "EyeOverlayAdjust",  "MaleHead01",
+                                "MaleHead02",        "MaleHead_PigNose",  "ElvenEars",
+                                "MaleHair01",        "MaleHair02",        "MaleBeard01",
+                                "MaleBeard02",       "MaleBeard03",       "MaleEyebrow01",
+                                "MaleEyebrow02",     "MaleBody01",        "MaleBody02",
+                                "MaleShirt01",       "InnerMouth",        "MaleUnderwear01",
+                                "MaleJeans01",       "FemaleHead01",      "FemaleEyebrow01",
+                                "FemaleLipstick01",  "FemaleEyelash",     "FemaleBody01",
+                                "FemaleBody02",      "FemaleUnderwear01", "FemaleShirt01",
+                                "FemaleShirt02",     "FemaleTshirt01",    "FemaleJeans01",
+                                "FemaleShortHair01", "FemaleLongHair01",  "FemaleLongHair01_Module"})
+        EXPECT_TRUE(indexer.HasAsset<OverlayDataAsset>(overlay)) << overlay;
+    EXPECT_TRUE(indexer.HasAsset<SharedColorTable>("SkinColors"));
+    EXPECT_TRUE(indexer.HasAsset<SharedColorTable>("HairColors"));
+    for (const char* sex : {"Male", "Female"})
+        for (const char* slot : {"Hair", "Chest", "Legs", "Feet"})
+            EXPECT_GE(indexer.GetRecipeNamesForRaceSlot(std::string("Human") + sex + "DCS", slot).size(), 2u)
+                << sex << slot;
+}
+
+TEST(HumanAssets, RacesCarryTheirRigConvertersAndRecipes) {
+    const ZELAssetIndexer& indexer = ZELAssetIndexer::Instance();
+    for (const char* name : {"HumanMale", "HumanFemale", "HumanMaleDCS", "HumanFemaleDCS",
+                             "HumanMaleHighPoly", "HumanFemaleHighPoly"}) {
+        RaceDataPtr race = indexer.GetAsset<RaceData>(name);
+        ASSERT_TRUE(race) << name;
+        ASSERT_TRUE(race->TPose && race->baseRaceRecipe) << name;
+        ASSERT_EQ(race->dnaConverterList.size(), 1u) << name;
+        EXPECT_EQ(race->dnaConverterList[0]->DNAType().name, "ZELDnaHumanoid");
+        EXPECT_EQ(race->dnaRanges.size(), 1u) << name;
+        for (const char* human : {"Head", "Chest", "Spine", "Hips", "LeftFoot", "RightHand", "LeftLowerArm",
+                                  "RightUpperLeg", "LeftShoulder"})
+            EXPECT_FALSE(race->TPose->BoneNameFromHumanName(human).empty()) << human;
+        for (const char* jiggle : {"LowerBackBelly", "BellyAdjust", "LeftOuterBreast", "PectoralAdjust_R",
+                                   "LeftGluteus", "GluteusAdjust_L"})
+            EXPECT_TRUE(race->TPose->FindBone(jiggle)) << jiggle;
+    }
+}
+
+TEST(HumanAssets, SlotMeshesAreSkinnedToRigBones) {
+    const ZELAssetIndexer& indexer = ZELAssetIndexer::Instance();
+    const ZelTPose& pose = *indexer.GetAsset<ZelTPose>("HumanRig");
+    for (const auto& slot : indexer.GetAllAssets<SlotDataAsset>()) {
+        const SkinnedMeshData& m = slot->meshData;
+        ASSERT_GT(m.vertexCount(), 0u) << slot->slotName;
+        ASSERT_EQ(m.weights.size(), m.vertexCount()) << slot->slotName;
+        ASSERT_EQ(m.uvs.size(), m.vertexCount()) << slot->slotName;
+        EXPECT_EQ(m.indices.size() % 3, 0u);
+        for (size_t v = 0; v < m.vertexCount(); ++v) {
+            const float sum = m.weights[v][0] + m.weights[v][1] + m.weights[v][2] + m.weights[v][3];
+            ASSERT_NEAR(sum, 1.0f, 1e-5f) << slot->slotName;
+            ASSERT_TRUE(pose.FindBone(m.boneNames.at(m.joints[v][0]))) << slot->slotName;
+        }
+    }
+}
+
+TEST(HumanAssets, ConverterMovesTheBonesTheMeshesHang_on) {
+    testing_support::TestEngine engine;
+    RaceDataPtr race = ZELAssetIndexer::Instance().GetAsset<RaceData>("HumanFemale");
+    engine::SceneObject* avatar = engine.createObject("Avatar");
+    auto* data = avatar->addComponent<ZELData>();
+    engine::SceneObject* root = ZELSkeleton::BuildRig(engine.scene(), *race->TPose, &avatar->transform());
+    data->skeleton = std::make_unique<ZELSkeleton>(root->transform());
+    data->zelRecipe.SetRace(race);
+    auto& dna = data->zelRecipe.EnsureDna<ZELDnaHumanoid>();
+    engine::Transform* head = data->skeleton->GetBoneTransform(ZELUtils::StringToHash("Head"));
+    ASSERT_TRUE(head);
+    const float before = head->position().y;
+    dna.height = 1.0f;
+    race->dnaConverterList[0]->ApplyDnaAction()(*data, *data->skeleton);
+    EXPECT_GT(head->position().y, before * 0.81f * 1.2f) << "a taller avatar carries its head higher";
+    EXPECT_NEAR(data->characterHeight, 2.0f * 1.31f * 1.025f, 1e-4f);
+}

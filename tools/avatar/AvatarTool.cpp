@@ -1,0 +1,238 @@
+// The avatar command-line tool:
+//   avatar convert --from text|ascii|json --to text|ascii|json [--sep C] [IN [OUT]]
+//   avatar dna --race NAME [--set name=value ...]
+// Input from IN or standard input, output to OUT or standard output. Errors exit with 1 (usage)
+// or 2 (bad input).
+#include "tools/avatar/AvatarRender.h"
+#include "avatar/core/ZELData.h"
+#include "avatar/core/ZELDnaHumanoid.h"
+#include "avatar/definition/AvatarDefinition.h"
+#include "avatar/registry/ZELAssetIndexer.h"
+#include "engine/core/Engine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace avatar;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+const char* const Usage =
+    "usage: avatar convert --from text|ascii|json --to text|ascii|json [--sep C] [IN [OUT]]\n"
+    "       avatar dna --race NAME [--set name=value ...]\n"
+    "       avatar render DEFINITION OUT.png [--width W] [--height H] [--frames N]\n";
+
+Json toJson(const AvatarDefinition& adf) {
+    Json j = {{"RaceName", adf.RaceName}};
+    j["Wardrobe"] = adf.Wardrobe ? Json(*adf.Wardrobe) : Json(nullptr);
+    if (adf.Colors) {
+        Json colors = Json::array();
+        for (const auto& c : *adf.Colors) {
+            Json channels = Json::array();
+            for (const auto& ch : c.channels)
+                channels.push_back({{"chan", ch.chan}, {"mCol", ch.mCol}, {"aCol", ch.aCol}});
+            colors.push_back({{"name", c.name}, {"count", c.count}, {"channels", channels}});
+        }
+        j["Colors"] = colors;
+    } else {
+        j["Colors"] = nullptr;
+    }
+    if (adf.Dna) {
+        Json dna = Json::array();
+        for (const auto& d : *adf.Dna)
+            dna.push_back({{"Name", d.Name}, {"val", d.val}});
+        j["Dna"] = dna;
+    } else {
+        j["Dna"] = nullptr;
+    }
+    return j;
+}
+
+AvatarDefinition fromJson(const Json& j) {
+    if (!j.is_object()) throw std::invalid_argument("a JSON definition must be an object");
+    AvatarDefinition adf;
+    adf.RaceName = j.value("RaceName", "");
+    if (j.contains("Wardrobe") && !j["Wardrobe"].is_null())
+        adf.Wardrobe = j["Wardrobe"].get<std::vector<std::string>>();
+    if (j.contains("Colors") && !j["Colors"].is_null()) {
+        std::vector<SharedColorDef> colors;
+        for (const auto& c : j["Colors"]) {
+            SharedColorDef def(c.at("name").get<std::string>(), c.at("count").get<std::int32_t>());
+            std::vector<ColorDef> channels;
+            for (const auto& ch : c.value("channels", Json::array()))
+                channels.emplace_back(ch.at("chan").get<std::int32_t>(), ch.at("mCol").get<std::uint32_t>(),
+                                      ch.value("aCol", 0u));
+            def.SetChannels(std::move(channels));
+            colors.push_back(std::move(def));
+        }
+        adf.Colors = std::move(colors);
+    }
+    if (j.contains("Dna") && !j["Dna"].is_null()) {
+        std::vector<DnaDef> dna;
+        for (const auto& d : j["Dna"])
+            dna.emplace_back(d.at("Name").get<std::string>(), d.at("val").get<std::int32_t>());
+        adf.Dna = std::move(dna);
+    }
+    return adf;
+}
+
+std::string readAll(std::istream& in) {
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int convert(const std::vector<std::string>& args) {
+    std::string from, to, sep = "|", inFile, outFile;
+    for (size_t i = 0; i < args.size(); ++i) {
+        auto value = [&] {
+            if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+            return args[++i];
+        };
+        if (args[i] == "--from")
+            from = value();
+        else if (args[i] == "--to")
+            to = value();
+        else if (args[i] == "--sep")
+            sep = value();
+        else if (inFile.empty())
+            inFile = args[i];
+        else if (outFile.empty())
+            outFile = args[i];
+        else
+            throw UsageError("unexpected argument " + args[i]);
+    }
+    auto known = [](const std::string& f) { return f == "text" || f == "ascii" || f == "json"; };
+    if (!known(from) || !known(to)) throw UsageError("--from and --to must be text, ascii or json");
+    if (sep.size() != 1) throw UsageError("--sep must be one character");
+
+    std::string input;
+    if (inFile.empty()) {
+        input = readAll(std::cin);
+    } else {
+        std::ifstream in(inFile, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read " + inFile);
+        input = readAll(in);
+    }
+    AvatarDefinition adf;
+    if (from == "json") {
+        adf = fromJson(Json::parse(input));
+    } else if (from == "ascii") {
+        adf = AvatarDefinition::FromASCIIString({input.begin(), input.end()});
+    } else {
+        while (!input.empty() && (input.back() == '\n' || input.back() == '\r') && sep != "\n")
+            input.pop_back();
+        adf = AvatarDefinition::FromCompressedString(input, sep[0]);
+    }
+    std::string output;
+    if (to == "json")
+        output = toJson(adf).dump(2) + "\n";
+    else if (to == "ascii") {
+        const auto bytes = adf.ToASCIIString();
+        output.assign(bytes.begin(), bytes.end());
+    } else
+        output = adf.ToCompressedString(sep) + "\n";
+
+    if (outFile.empty()) {
+        std::cout << output;
+    } else {
+        std::ofstream out(outFile, std::ios::binary);
+        out << output;
+        if (!out) throw std::runtime_error("cannot write " + outFile);
+    }
+    return 0;
+}
+
+int dna(const std::vector<std::string>& args) {
+    std::string raceName;
+    std::vector<std::pair<std::string, float>> sets;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
+        if (args[i] == "--race") {
+            raceName = args[++i];
+        } else if (args[i] == "--set") {
+            const std::string s = args[++i];
+            const auto eq = s.find('=');
+            if (eq == std::string::npos) throw UsageError("--set takes name=value, got " + s);
+            const std::string name = s.substr(0, eq), text = s.substr(eq + 1);
+            if (ZELDnaHumanoid::IndexOf(name) < 0)
+                throw std::invalid_argument("unknown DNA name '" + name + "'");
+            float v = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+            if (ec != std::errc() || end != text.data() + text.size() || text.empty())
+                throw std::invalid_argument("not a number for " + name + ": '" + text + "'");
+            sets.emplace_back(name, v);
+        } else {
+            throw UsageError("unexpected argument " + args[i]);
+        }
+    }
+    if (raceName.empty()) throw UsageError("dna needs --race NAME");
+    RaceDataPtr race = ZELAssetIndexer::Instance().GetAsset<RaceData>(raceName);
+    if (!race) throw std::invalid_argument("no race named '" + raceName + "'");
+    if (!race->TPose) throw std::invalid_argument("race '" + raceName + "' has no rig");
+
+    engine::Engine engine;
+    engine::SceneObject* avatarObject = engine.createObject("Avatar");
+    auto* data = avatarObject->addComponent<ZELData>();
+    engine::SceneObject* root =
+        ZELSkeleton::BuildRig(engine.scene(), *race->TPose, &avatarObject->transform());
+    data->skeleton = std::make_unique<ZELSkeleton>(root->transform());
+    data->zelRecipe.SetRace(race);
+    auto& humanoid = data->zelRecipe.EnsureDna<ZELDnaHumanoid>();
+    for (const auto& [name, v] : sets)
+        humanoid.SetValue(ZELDnaHumanoid::IndexOf(name), v);
+    data->skeleton->ResetAll();
+    for (const auto& converter : race->dnaConverterList)
+        if (converter->ApplyDnaAction()) converter->ApplyDnaAction()(*data, *data->skeleton);
+
+    Json bones = Json::object();
+    for (std::int32_t hash : data->skeleton->BoneHashes()) {
+        const engine::Transform& t = *data->skeleton->GetBoneTransform(hash);
+        const auto s = t.localScale(), e = t.localEulerAngles(), p = t.localPosition();
+        bones[t.name()] = {
+            {"scale", {s.x, s.y, s.z}}, {"rotation", {e.x, e.y, e.z}}, {"position", {p.x, p.y, p.z}}};
+    }
+    const Json out = {{"race", raceName},
+                      {"characterHeight", data->characterHeight},
+                      {"characterRadius", data->characterRadius},
+                      {"characterMass", data->characterMass},
+                      {"bones", bones}};
+    std::cout << out.dump(2) << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    try {
+        if (args.empty()) throw UsageError("no command given");
+        const std::string command = args.front();
+        args.erase(args.begin());
+        if (command == "convert") return convert(args);
+        if (command == "dna") return dna(args);
+        if (command == "render") return avatar::RenderAvatarCommand(args);
+        if (command == "--help" || command == "-h") {
+            std::cout << Usage;
+            return 0;
+        }
+        throw UsageError("unknown command '" + command + "'");
+    } catch (const UsageError& e) {
+        std::cerr << "avatar: " << e.what() << "\n" << Usage;
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "avatar: " << e.what() << "\n";
+        return 2;
+    }
+}
