@@ -20,5 +20,6 @@ void main() {
         // The wave runs along y: rows move left and right.
         uv.x += _Amplitude * sin(_Frequency * (uv.y + _VerticalOffset)) * 0.1 + _HorizontalOffset;
     }
-    fragColor = texture(_MainTex, fract(uv));
+    // Pixels pushed past an edge repeat the edge rather than wrap to the other side.
+    fragColor = texture(_MainTex, clamp(uv, 0.0, 1.0));
 }

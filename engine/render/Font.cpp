@@ -53,72 +53,124 @@ std::vector<unsigned> Font::decode(const std::string& text) {
     return out;
 }
 
-const Font::Atlas& Font::atlas(int pixelSize) {
+const Font::Atlas& Font::atlas(int pixelSize, const std::string& text) {
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (auto it = atlases_.find(pixelSize); it != atlases_.end()) return it->second;
-    Atlas a;
-    a.pixelSize = pixelSize;
+    auto it = atlases_.find(pixelSize);
+    if (it == atlases_.end()) {
+        if (atlases_.size() >= MaxAtlases) {
+            auto oldest =
+                std::min_element(atlases_.begin(), atlases_.end(), [](const auto& x, const auto& y) {
+                    return x.second.lastUse < y.second.lastUse;
+                });
+            atlases_.erase(oldest);
+        }
+        it = atlases_.emplace(pixelSize, Atlas{}).first;
+        it->second.pixelSize = pixelSize;
+    }
+    Atlas& a = it->second;
+    a.lastUse = ++useCounter_;
+    // Printable ASCII always, so that short labels rarely grow the atlas.
+    std::set<unsigned> wanted;
+    for (const auto& [code, g] : a.glyphs)
+        wanted.insert(code);
+    const size_t before = wanted.size();
+    if (a.glyphs.empty())
+        for (unsigned c = 32; c < 127; ++c)
+            wanted.insert(c);
+    for (unsigned c : decode(text))
+        if (c >= 32) wanted.insert(c);
+    if (wanted.size() != before || !a.texture) build(a, std::vector<unsigned>(wanted.begin(), wanted.end()));
+    return a;
+}
+
+void Font::build(Atlas& a, const std::vector<unsigned>& codes) {
+    const int pixelSize = a.pixelSize;
     const float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(pixelSize));
     int ascent, descent, gap;
     stbtt_GetFontVMetrics(&info_->font, &ascent, &descent, &gap);
     a.ascent = static_cast<float>(ascent) * scale;
     a.descent = static_cast<float>(-descent) * scale;
     a.lineHeight = static_cast<float>(ascent - descent + gap) * scale;
+    a.glyphs.clear();
 
-    std::vector<unsigned> codes;
-    for (unsigned c = 32; c < 127; ++c)
-        codes.push_back(c);
-    for (unsigned c = 160; c < 256; ++c)
-        codes.push_back(c);
-    // Shelf packing into a square atlas big enough for all glyphs.
-    const int pad = 1;
-    int side = 64;
-    while (side * side < static_cast<int>(codes.size()) * (pixelSize + 2 * pad) * (pixelSize + 2 * pad))
-        side *= 2;
-    side *= 2;
-    std::vector<unsigned char> alpha(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
-    int penX = pad, penY = pad, rowH = 0;
+    struct Box {
+        unsigned code;
+        int x0, y0, x1, y1, advance;
+    };
+    std::vector<Box> boxes;
+    long area = 0;
     for (unsigned c : codes) {
-        int x0, y0, x1, y1, adv, lsb;
-        stbtt_GetCodepointHMetrics(&info_->font, static_cast<int>(c), &adv, &lsb);
-        stbtt_GetCodepointBitmapBox(&info_->font, static_cast<int>(c), scale, scale, &x0, &y0, &x1, &y1);
-        const int w = x1 - x0, h = y1 - y0;
-        if (penX + w + pad > side) {
-            penX = pad;
-            penY += rowH + pad;
-            rowH = 0;
+        Box b{c, 0, 0, 0, 0, 0};
+        int lsb;
+        stbtt_GetCodepointHMetrics(&info_->font, static_cast<int>(c), &b.advance, &lsb);
+        stbtt_GetCodepointBitmapBox(&info_->font, static_cast<int>(c), scale, scale, &b.x0, &b.y0, &b.x1,
+                                    &b.y1);
+        area += static_cast<long>(b.x1 - b.x0 + 2) * (b.y1 - b.y0 + 2);
+        boxes.push_back(b);
+    }
+    // Shelf packing wastes some room; a square with half again the glyphs' area holds them.
+    const int pad = 1;
+    int side = 32;
+    while (static_cast<long>(side) * side < area + area / 2)
+        side *= 2;
+    for (;;) {
+        int penX = pad, penY = pad, rowH = 0;
+        bool fits = true;
+        std::vector<std::pair<int, int>> at;
+        for (const Box& b : boxes) {
+            const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+            if (penX + w + pad > side) {
+                penX = pad;
+                penY += rowH + pad;
+                rowH = 0;
+            }
+            if (penY + h + pad > side) {
+                fits = false;
+                break;
+            }
+            at.emplace_back(penX, penY);
+            penX += w + pad;
+            rowH = std::max(rowH, h);
         }
-        if (penY + h + pad > side) break;
-        if (w > 0 && h > 0)
-            stbtt_MakeCodepointBitmap(
-                &info_->font,
-                &alpha[static_cast<size_t>(penY) * static_cast<size_t>(side) + static_cast<size_t>(penX)], w,
-                h, side, scale, scale, static_cast<int>(c));
-        Glyph g;
-        g.u0 = static_cast<float>(penX) / static_cast<float>(side);
-        g.v0 = static_cast<float>(penY) / static_cast<float>(side);
-        g.u1 = static_cast<float>(penX + w) / static_cast<float>(side);
-        g.v1 = static_cast<float>(penY + h) / static_cast<float>(side);
-        g.offset = {static_cast<float>(x0), static_cast<float>(y0) + a.ascent};
-        g.size = {static_cast<float>(w), static_cast<float>(h)};
-        g.advance = static_cast<float>(adv) * scale;
-        a.glyphs[c] = g;
-        penX += w + pad;
-        rowH = std::max(rowH, h);
+        if (!fits) {
+            side *= 2;
+            continue;
+        }
+        std::vector<unsigned char> alpha(static_cast<size_t>(side) * static_cast<size_t>(side), 0);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            const int w = b.x1 - b.x0, h = b.y1 - b.y0;
+            const auto [px, py] = at[i];
+            if (w > 0 && h > 0)
+                stbtt_MakeCodepointBitmap(
+                    &info_->font,
+                    &alpha[static_cast<size_t>(py) * static_cast<size_t>(side) + static_cast<size_t>(px)], w,
+                    h, side, scale, scale, static_cast<int>(b.code));
+            Glyph g;
+            g.u0 = static_cast<float>(px) / static_cast<float>(side);
+            g.v0 = static_cast<float>(py) / static_cast<float>(side);
+            g.u1 = static_cast<float>(px + w) / static_cast<float>(side);
+            g.v1 = static_cast<float>(py + h) / static_cast<float>(side);
+            g.offset = {static_cast<float>(b.x0), static_cast<float>(b.y0) + a.ascent};
+            g.size = {static_cast<float>(w), static_cast<float>(h)};
+            g.advance = static_cast<float>(b.advance) * scale;
+            a.glyphs[b.code] = g;
+        }
+        a.texture = std::make_shared<Texture>(side, side);
+        a.texture->name = "font atlas " + std::to_string(pixelSize);
+        a.texture->wrap = Texture::Wrap::Clamp;
+        a.texture->mipmaps = false;
+        auto& px = a.texture->face();
+        for (size_t i = 0; i < alpha.size(); ++i) {
+            px[i * 4] = px[i * 4 + 1] = px[i * 4 + 2] = 255;
+            px[i * 4 + 3] = alpha[i];
+        }
+        return;
     }
-    a.texture = std::make_shared<Texture>(side, side);
-    a.texture->name = "font atlas " + std::to_string(pixelSize);
-    a.texture->wrap = Texture::Wrap::Clamp;
-    auto& px = a.texture->face();
-    for (size_t i = 0; i < alpha.size(); ++i) {
-        px[i * 4] = px[i * 4 + 1] = px[i * 4 + 2] = 255;
-        px[i * 4 + 3] = alpha[i];
-    }
-    return atlases_.emplace(pixelSize, std::move(a)).first->second;
 }
 
 Vector2 Font::measure(const std::string& text, int pixelSize) {
-    const Atlas& a = atlas(pixelSize);
+    const Atlas& a = atlas(pixelSize, text);
     float width = 0, line = 0;
     int lines = 1;
     for (unsigned c : decode(text)) {

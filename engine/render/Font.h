@@ -3,8 +3,10 @@
 #include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,7 @@ public:
         Vector2 size;
         float advance = 0;
     };
-    /// The atlas and glyphs of one pixel size (printable ASCII and Latin-1).
+    /// The atlas and glyphs of one pixel size: the glyphs asked for so far.
     struct Atlas {
         int pixelSize = 0;
         std::shared_ptr<Texture> texture;
@@ -30,7 +32,10 @@ public:
         float ascent = 0;
         float descent = 0;
         float lineHeight = 0;
+        std::uint64_t lastUse = 0;
     };
+    /// Pixel sizes kept at once; the least recently used goes first.
+    static constexpr size_t MaxAtlases = 12;
 
     /// Reads a .ttf file; throws EngineError when it cannot.
     explicit Font(const std::string& file);
@@ -38,8 +43,9 @@ public:
     /// The DejaVu Sans face the app uses for all text.
     static Font& defaultFont();
 
-    /// The atlas for a pixel size (1..512), made on first use.
-    const Atlas& atlas(int pixelSize);
+    /// The atlas for a pixel size (1..512) holding at least the characters of `text` (and
+    /// '?', drawn for characters the font lacks). Valid until the next call.
+    const Atlas& atlas(int pixelSize, const std::string& text = "");
     /// Width and height in pixels of the text at a pixel size; lines split at '\n'.
     Vector2 measure(const std::string& text, int pixelSize);
     /// The code points of UTF-8 text (invalid bytes read as Latin-1).
@@ -49,7 +55,9 @@ private:
     std::vector<unsigned char> data_;
     struct Info;
     std::unique_ptr<Info> info_;
+    void build(Atlas& a, const std::vector<unsigned>& codes);
     std::map<int, Atlas> atlases_;
+    std::uint64_t useCounter_ = 0;
 };
 
 } // namespace engine

@@ -21,7 +21,7 @@ Vector2 TextMesh::localSize() const {
 }
 
 std::shared_ptr<Texture> TextMesh::atlasTexture() const {
-    return Font::defaultFont().atlas(effectiveFontSize()).texture;
+    return Font::defaultFont().atlas(effectiveFontSize(), text).texture;
 }
 
 void TextMesh::rebuild() const {
@@ -36,9 +36,9 @@ void TextMesh::rebuild() const {
     builtColor_ = color;
 
     Font& font = Font::defaultFont();
-    const Font::Atlas& a = font.atlas(size);
-    const float k = characterSize * UnitsPerFontPixel;
     const Vector2 total = font.measure(text, size);
+    const Font::Atlas& a = font.atlas(size, text);
+    const float k = characterSize * UnitsPerFontPixel;
     // The anchor point becomes the object's origin.
     float ox = 0, oy = 0;
     switch (anchor) {

@@ -24,6 +24,8 @@ public:
     std::string name;
     Wrap wrap = Wrap::Repeat;
     bool linearFilter = true;
+    /// Smaller copies for minified sampling (with linear filtering).
+    bool mipmaps = true;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -39,8 +39,8 @@ void OverlayPainter::text(const Rect& r, const std::string& s, int pixelSize, Co
                           bool middle) {
     if (s.empty()) return;
     Font& font = Font::defaultFont();
-    const Font::Atlas& a = font.atlas(pixelSize);
     const Vector2 size = font.measure(s, pixelSize);
+    const Font::Atlas& a = font.atlas(pixelSize, s);
     float x = r.x + 2;
     if (align == TextAlignment::Center) x = r.x + (r.width - size.x) * 0.5f;
     if (align == TextAlignment::Right) x = r.xMax() - size.x - 2;

@@ -302,8 +302,12 @@ std::uint32_t GlBackend::texture(const Texture& t) {
     glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(target, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, t.linearFilter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
-    if (t.linearFilter) glGenerateMipmap(target);
+    const bool mips = t.linearFilter && t.mipmaps;
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
+                    mips             ? GL_LINEAR_MIPMAP_LINEAR
+                    : t.linearFilter ? GL_LINEAR
+                                     : GL_NEAREST);
+    if (mips) glGenerateMipmap(target);
     return slot->id;
 }
 
@@ -580,6 +584,10 @@ void GlBackend::drawOverlay(const std::vector<OverlayVertex>& triangles, const T
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+}
+
+void GlBackend::finish() {
+    glFinish();
 }
 
 void GlBackend::presentToWindow(int windowWidth, int windowHeight) {

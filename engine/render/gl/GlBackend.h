@@ -33,6 +33,8 @@ public:
     void drawOverlay(const std::vector<OverlayVertex>& triangles, const Texture* texture,
                      bool alphaOnly) override;
 
+    /// Waits until the GPU has finished every command so far (for timing).
+    void finish();
     /// Copies the screen image into the bound window framebuffer of the given size.
     void presentToWindow(int windowWidth, int windowHeight);
     /// "llvmpipe (LLVM …) | OpenGL ES 3.2 Mesa …".

@@ -1,0 +1,63 @@
+// Headless frame time of each scene of the build order at 1280x720 on the GL backend (Mesa's
+// software rasteriser where there is no GPU): one step of the engine plus the GPU work it queued.
+
+#include "engine/core/Engine.h"
+#include "engine/core/SystemRegistry.h"
+#include "engine/platform/GlContext.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/serial/JsonContent.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+std::string assetsFolder() {
+    const char* env = std::getenv("SHOWCASE_ASSETS");
+    return env && *env ? env : SHOWCASE_SOURCE_ASSETS;
+}
+
+struct Gl {
+    std::unique_ptr<engine::GlContext> context = engine::createHeadlessGlContext();
+    std::unique_ptr<engine::GlBackend> backend = std::make_unique<engine::GlBackend>();
+};
+
+Gl& gl() {
+    static Gl g;
+    return g;
+}
+
+void sceneFrame(benchmark::State& state) {
+    const int index = static_cast<int>(state.range(0));
+    engine::Engine eng;
+    eng.log().keepEntries = false;
+    eng.random().setSeed(7);
+    eng.setContent(std::make_unique<engine::JsonContent>(assetsFolder()));
+    engine::SystemRegistry::instance().installAll(eng);
+    auto* render = eng.system<engine::RenderSystem>();
+    render->setBackend(gl().backend.get());
+    render->setScreenSize(1280, 720);
+    eng.scenes().loadScene(index);
+    for (int i = 0; i < 30; ++i)
+        eng.step(1.0f / 60.0f); // past loading and first uploads
+    gl().backend->finish();
+    for (auto _ : state) {
+        eng.step(1.0f / 60.0f);
+        gl().backend->finish();
+    }
+    state.SetLabel(eng.scenes().buildOrder().at(static_cast<size_t>(index)).name);
+}
+
+void allScenes(benchmark::internal::Benchmark* b) {
+    engine::JsonContent content(assetsFolder());
+    const auto n = static_cast<int>(content.buildOrder().size());
+    for (int i = 0; i < n; ++i)
+        b->Arg(i);
+}
+
+} // namespace
+
+BENCHMARK(sceneFrame)->Apply(allScenes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
