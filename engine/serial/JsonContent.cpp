@@ -130,7 +130,7 @@ private:
         Component* comp = obj.addComponentDeferred(type);
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() == "type") continue;
-            if (it.key() == "enabled") {
+            if (it.key() == "enabled" && !info->field("enabled")) {
                 auto* b = dynamic_cast<Behaviour*>(comp);
                 if (!b || !it.value().is_boolean())
                     fail("\"enabled\" is a true/false switch of behaviours", obj.name);
