@@ -2,54 +2,38 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Resources.h"
+#include "engine/render/Shader.h"
 
 // Asset fields of components are written in data as resource names and shared once loaded.
 
 namespace engine {
 
-template <> struct FieldCodec<std::shared_ptr<Material>> {
-    static void read(std::shared_ptr<Material>& value, const Json& j, ReferenceResolver&,
-                     const std::string&) {
+/// A field holding a shared asset, read by resource name through `load` and written as the
+/// asset's name; `kind` names the asset in errors.
+template <class Asset, std::shared_ptr<Asset> (*load)(const std::string&), const char* kind> struct AssetFieldCodec {
+    static void read(std::shared_ptr<Asset>& value, const Json& j, ReferenceResolver&, const std::string&) {
         if (j.is_null()) return value.reset();
-        value = Resources::loadMaterial(j.get<std::string>());
-        if (!value) throw EngineError("no material named '" + j.get<std::string>() + "'");
+        value = load(j.get<std::string>());
+        if (!value) throw EngineError(std::string("no ") + kind + " named '" + j.get<std::string>() + "'");
     }
-    static Json write(const std::shared_ptr<Material>& value, const ReferenceResolver&) {
+    static Json write(const std::shared_ptr<Asset>& value, const ReferenceResolver&) {
         return value ? Json(value->name) : Json(nullptr);
     }
 };
 
-template <> struct FieldCodec<std::shared_ptr<Mesh>> {
-    static void read(std::shared_ptr<Mesh>& value, const Json& j, ReferenceResolver&, const std::string&) {
-        if (j.is_null()) return value.reset();
-        value = Resources::loadMesh(j.get<std::string>());
-        if (!value) throw EngineError("no mesh named '" + j.get<std::string>() + "'");
-    }
-    static Json write(const std::shared_ptr<Mesh>& value, const ReferenceResolver&) {
-        return value ? Json(value->name) : Json(nullptr);
-    }
-};
+namespace asset_kinds {
+inline constexpr char material[] = "material", mesh[] = "mesh", texture[] = "texture", shader[] = "shader";
+} // namespace asset_kinds
 
-template <> struct FieldCodec<std::shared_ptr<Texture>> {
-    static void read(std::shared_ptr<Texture>& value, const Json& j, ReferenceResolver&, const std::string&) {
-        if (j.is_null()) return value.reset();
-        value = Resources::loadTexture(j.get<std::string>());
-        if (!value) throw EngineError("no texture named '" + j.get<std::string>() + "'");
-    }
-    static Json write(const std::shared_ptr<Texture>& value, const ReferenceResolver&) {
-        return value ? Json(value->name) : Json(nullptr);
-    }
-};
-
-template <> struct FieldCodec<std::shared_ptr<Shader>> {
-    static void read(std::shared_ptr<Shader>& value, const Json& j, ReferenceResolver&, const std::string&) {
-        if (j.is_null()) return value.reset();
-        value = Shader::find(j.get<std::string>());
-        if (!value) throw EngineError("no shader named '" + j.get<std::string>() + "'");
-    }
-    static Json write(const std::shared_ptr<Shader>& value, const ReferenceResolver&) {
-        return value ? Json(value->name) : Json(nullptr);
-    }
-};
+template <>
+struct FieldCodec<std::shared_ptr<Material>>
+    : AssetFieldCodec<Material, &Resources::loadMaterial, asset_kinds::material> {};
+template <>
+struct FieldCodec<std::shared_ptr<Mesh>> : AssetFieldCodec<Mesh, &Resources::loadMesh, asset_kinds::mesh> {};
+template <>
+struct FieldCodec<std::shared_ptr<Texture>>
+    : AssetFieldCodec<Texture, &Resources::loadTexture, asset_kinds::texture> {};
+template <>
+struct FieldCodec<std::shared_ptr<Shader>> : AssetFieldCodec<Shader, &Shader::find, asset_kinds::shader> {};
 
 } // namespace engine

@@ -1,16 +1,14 @@
 #include "engine/core/Engine.h"
 #include "tests/support/TestEngine.h"
 
+#include "tests/support/Expect.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
 
 namespace {
-void expectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using testing_support::expectNear;
 
 struct TransformTest : testing::Test {
     testing_support::TestEngine engine;

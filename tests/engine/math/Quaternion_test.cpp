@@ -1,17 +1,13 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 
+#include "tests/support/Expect.h"
+
 #include <gtest/gtest.h>
 
 using namespace engine;
 
-namespace {
-void expectNear(Vector3 a, Vector3 b, float tol = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-} // namespace
+using testing_support::expectNear;
 
 TEST(Quaternion, PositiveTurnsFollowTheLeftHandedAxes) {
     // About y, +z turns toward +x; about x, +y toward +z; about z, +x toward +y.
