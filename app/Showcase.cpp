@@ -2,6 +2,7 @@
 
 #include "app/Graphics.h"
 #include "app/InputScript.h"
+#include "engine/core/AssetsFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SystemRegistry.h"
 #include "engine/serial/JsonContent.h"
@@ -74,6 +75,7 @@ int runSession(const Options& options, Graphics* gfx, std::ostream& out, std::os
     engine.random().setSeed(options.seed ? *options.seed : std::random_device{}());
 
     const fs::path assets = findAssets(options);
+    engine::setAssetsFolder(assets);
     auto content = std::make_unique<engine::JsonContent>(assets);
     engine::JsonContent& data = *content;
     try {
@@ -178,6 +180,7 @@ int runTour(const Options& options, Graphics& gfx, std::ostream& out, std::ostre
         return 1;
     }
     const fs::path assets = findAssets(options);
+    engine::setAssetsFolder(assets);
     std::vector<engine::SceneEntry> order;
     try {
         order = engine::JsonContent(assets).buildOrder();

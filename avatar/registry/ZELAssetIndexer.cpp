@@ -1,5 +1,7 @@
 #include "avatar/registry/ZELAssetIndexer.h"
 
+#include "engine/core/AssetsFolder.h"
+
 #include "avatar/core/ZELUtils.h"
 #include "avatar/registry/AvatarAssetReader.h"
 
@@ -11,8 +13,7 @@ namespace avatar {
 ZELAssetIndexer& ZELAssetIndexer::Instance() {
     static ZELAssetIndexer* instance = [] {
         auto* indexer = new ZELAssetIndexer();
-        const char* env = std::getenv("SHOWCASE_ASSETS");
-        indexer->LoadFolder(std::filesystem::path(env && *env ? env : "assets") / "avatar");
+        indexer->LoadFolder(engine::assetsFolder() / "avatar");
         return indexer;
     }();
     return *instance;

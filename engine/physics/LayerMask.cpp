@@ -1,5 +1,7 @@
 #include "engine/physics/LayerMask.h"
 
+#include "engine/core/AssetsFolder.h"
+
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
 
@@ -14,10 +16,7 @@ std::array<std::string, LayerMask::LayerCount> names{"Default"};
 /// Set once names were read or given, so that the settings file is read at most once.
 bool namesKnown = false;
 
-std::filesystem::path defaultLayersFile() {
-    const char* env = std::getenv("SHOWCASE_ASSETS");
-    return std::filesystem::path(env && *env ? env : "assets") / "settings" / "layers.json";
-}
+std::filesystem::path defaultLayersFile() { return assetsFolder() / "settings" / "layers.json"; }
 
 /// Names are the project's settings, read once; a missing file leaves the built-in name.
 const std::array<std::string, LayerMask::LayerCount>& table() {

@@ -1,5 +1,7 @@
 #include "engine/render/Resources.h"
 
+#include "engine/core/AssetsFolder.h"
+
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
 #include "engine/render/GltfLoader.h"
@@ -15,13 +17,6 @@ namespace engine::Resources {
 namespace {
 namespace fs = std::filesystem;
 
-std::string& rootFolder() {
-    static std::string r = [] {
-        const char* env = std::getenv("SHOWCASE_ASSETS");
-        return std::string(env && *env ? env : "assets");
-    }();
-    return r;
-}
 
 std::map<std::string, std::shared_ptr<Material>>& materials() {
     static std::map<std::string, std::shared_ptr<Material>> m;
@@ -88,14 +83,14 @@ Material readMaterial(const std::string& name, const std::string& file) {
 } // namespace
 
 std::string root() {
-    return rootFolder();
+    return assetsFolder().string();
 }
 void setRoot(const std::string& folder) {
-    rootFolder() = folder;
+    setAssetsFolder(folder);
     clearCache();
 }
 std::string path(const std::string& relative) {
-    return rootFolder() + "/" + relative;
+    return (assetsFolder() / relative).string();
 }
 
 std::shared_ptr<Material> loadMaterial(const std::string& name) {

@@ -14,7 +14,7 @@ namespace engine {
 ///   textures   "rock"                 -> assets/textures/rock.png (a folder of six faces: a cube map)
 ///   meshes     "box", "rock:3"        -> built in; other names -> assets/meshes/<name>.gltf
 namespace Resources {
-/// The assets folder: $SHOWCASE_ASSETS, else "assets".
+/// The assets folder (engine::assetsFolder()).
 std::string root();
 void setRoot(const std::string& folder);
 /// root() + "/" + relative.
