@@ -576,6 +576,8 @@ struct OverlaySpec {
     /// "skin", "cloth", "hair", "eye", "plain".
     std::string look;
     std::string sharedColor;
+    /// Hair that leaves the face below the fringe uncovered.
+    bool faceOpen = false;
 };
 
 float hashNoise(int x, int y, int seed) {
@@ -602,6 +604,7 @@ void writeOverlayTexture(const fs::path& file, const OverlaySpec& o, const SlotS
                 const float lat = std::clamp((v - c.v0 - c.inset) / (c.size - 2 * c.inset), 0.0f, 1.0f);
                 const float front = std::fabs(lon > 0.5f ? lon - 1.0f : lon) * 2.0f; // 0 front, 1 back
                 if (lat < o.latLo || lat > o.latHi || front > o.frontHalfWidth) continue;
+                if (o.faceOpen && front < 0.3f && lat < 0.64f) continue;
                 float g = 1.0f;
                 const float n = hashNoise(x, y, seed);
                 if (o.look == "skin")
@@ -660,8 +663,8 @@ std::vector<OverlaySpec> overlaySpecs() {
         {"MaleTshirt01", "MaleTshirt01", "Normal", {}, 0, 1, 1, "cloth", "Shirt"},
         {"MaleShoes01", "MaleShoes01", "Normal", {}, 0, 1, 1, "cloth", "Shoes"},
         {"MaleBoots01", "MaleShoes01", "Normal", {}, 0, 1, 1, "plain", "Shoes"},
-        {"MaleShortHair01", "MaleShortHair01", "Cutout", {}, 0.35f, 1, 1, "hair", "Hair"},
-        {"MaleLongHair01", "MaleLongHair01", "Cutout", {}, 0, 1, 1, "hair", "Hair"},
+        {"MaleShortHair01", "MaleShortHair01", "Cutout", {}, 0.35f, 1, 1, "hair", "Hair", true},
+        {"MaleLongHair01", "MaleLongHair01", "Cutout", {}, 0, 1, 1, "hair", "Hair", true},
         {"FemaleHead01", "FemaleFace", "Normal", {}, 0, 1, 1, "skin", "Skin"},
         {"FemaleEyebrow01", "FemaleFace", "Cutout", head, 0.6f, 0.63f, 0.3f, "hair", "Eyebrow"},
         {"FemaleLipstick01",
@@ -689,8 +692,8 @@ std::vector<OverlaySpec> overlaySpecs() {
         {"FemaleShirt02", "FemaleTorso", "Cutout", shirt, 0.2f, 1, 1, "plain", "Shirt"},
         {"FemaleTshirt01", "FemaleTshirt01", "Normal", {}, 0, 1, 1, "cloth", "Shirt"},
         {"FemaleJeans01", "FemaleTorso", "Cutout", pants, 0, 1, 1, "cloth", "Pants"},
-        {"FemaleShortHair01", "FemaleShortHair01", "Cutout", {}, 0.3f, 1, 1, "hair", "Hair"},
-        {"FemaleLongHair01", "FemaleLongHair01", "Cutout", {}, 0, 1, 1, "hair", "Hair"},
+        {"FemaleShortHair01", "FemaleShortHair01", "Cutout", {}, 0.3f, 1, 1, "hair", "Hair", true},
+        {"FemaleLongHair01", "FemaleLongHair01", "Cutout", {}, 0, 1, 1, "hair", "Hair", true},
         {"FemaleLongHair01_Module", "FemaleLongHair01_Module", "Cutout", {}, 0, 1, 1, "hair", "Hair"},
         {"FemaleShoes01", "FemaleShoes01", "Normal", {}, 0, 1, 1, "cloth", "Shoes"},
         {"FemaleSandals01", "FemaleShoes01", "Cutout", {}, 0, 0.4f, 1, "plain", "Shoes"},
@@ -718,9 +721,14 @@ std::string packedRecipe(const std::string& race, const std::vector<RecipeSlot>&
         if (name.empty()) return -1;
         if (!colorIndex.count(name)) {
             colorIndex[name] = static_cast<int>(colors.size());
+            // Brows and lashes start dark; an avatar that never sets them should not show white bands.
+            const bool dark = name == "Eyebrow" || name == "Eyelash";
             Json c = Json::array();
             for (int ch = 0; ch < 3; ++ch)
-                c.insert(c.end(), {255, 255, 255, 255, 0, 0, 0, 0});
+                if (ch == 0 && dark)
+                    c.insert(c.end(), {70, 48, 36, 255, 0, 0, 0, 0});
+                else
+                    c.insert(c.end(), {255, 255, 255, 255, 0, 0, 0, 0});
             colors.push_back({{"name", name}, {"colors", c}});
         }
         return colorIndex[name];
