@@ -26,10 +26,8 @@ std::pair<int, int> baseSize(const SlotData& slot) {
 /// Shelf packing, tallest first; false when the sizes do not fit.
 bool pack(std::vector<AtlasArea>& areas, int size, int& usedWidth, int& usedHeight) {
     std::vector<size_t> order(areas.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return areas[a].height > areas[b].height; });
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return areas[a].height > areas[b].height; });
     int x = 0, y = 0, shelf = 0;
     usedWidth = usedHeight = 0;
     for (size_t i : order) {
@@ -52,8 +50,7 @@ bool pack(std::vector<AtlasArea>& areas, int size, int& usedWidth, int& usedHeig
 
 int nextPowerOfTwo(int v) {
     int p = 1;
-    while (p < v)
-        p <<= 1;
+    while (p < v) p <<= 1;
     return p;
 }
 
@@ -74,8 +71,7 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
     for (const auto& slot : slots) {
         if (!slot) continue;
         const std::string& name = slot->asset->materialName;
-        if (std::none_of(materials.begin(), materials.end(),
-                         [&](const auto& m) { return m.materialName == name; })) {
+        if (std::none_of(materials.begin(), materials.end(), [&](const auto& m) { return m.materialName == name; })) {
             ZELGeneratedMaterial m;
             m.materialName = name;
             for (const auto& old : data.generatedMaterials)
@@ -141,12 +137,10 @@ bool ZELTextureProcess::Work() {
         AtlasArea area = slotArea;
         if (overlay.rect.width > 0 && overlay.rect.height > 0 && s.overlay > 0) {
             // The rectangle is in pixels of the slot's base texture; scale it to the area.
-            auto base =
-                ZELTextureMerge::LoadOverlayTexture((*slot.overlayList)[0]->asset->textureList.front());
+            auto base = ZELTextureMerge::LoadOverlayTexture((*slot.overlayList)[0]->asset->textureList.front());
             const float sx = static_cast<float>(slotArea.width) / base->width();
             const float sy = static_cast<float>(slotArea.height) / base->height();
-            area = {slotArea.x + static_cast<int>(overlay.rect.x * sx),
-                    slotArea.y + static_cast<int>(overlay.rect.y * sy),
+            area = {slotArea.x + static_cast<int>(overlay.rect.x * sx), slotArea.y + static_cast<int>(overlay.rect.y * sy),
                     std::max(1, static_cast<int>(overlay.rect.width * sx)),
                     std::max(1, static_cast<int>(overlay.rect.height * sy))};
         }
@@ -155,10 +149,9 @@ bool ZELTextureProcess::Work() {
             for (size_t c = 0; c < overlay.asset->textureList.size() && c < m.atlases.size(); ++c) {
                 auto tex = ZELTextureMerge::LoadOverlayTexture(overlay.asset->textureList[c]);
                 const int ci = static_cast<int>(c);
-                const engine::Color mask =
-                    ci < color.channelCount() ? color.channelMask[c] : engine::Color::white();
-                const engine::Color add = ci < color.channelCount() ? color.channelAdditiveMask[c]
-                                                                    : OverlayColorData::EmptyAdditive;
+                const engine::Color mask = ci < color.channelCount() ? color.channelMask[c] : engine::Color::white();
+                const engine::Color add =
+                    ci < color.channelCount() ? color.channelAdditiveMask[c] : OverlayColorData::EmptyAdditive;
                 ZELTextureMerge::Compose(*m.atlases[c], area, *tex, mask, add, s.overlay == 0);
             }
         }
@@ -180,8 +173,8 @@ void ZELTextureProcess::finish() {
 }
 
 ZELGeneratorCoroutine::ZELGeneratorCoroutine(ZELGeneratorBase& generator, ZELData& data,
-                                             std::unique_ptr<ZELTextureProcess> process,
-                                             bool updateMaterialList, int scaleFactor)
+                                             std::unique_ptr<ZELTextureProcess> process, bool updateMaterialList,
+                                             int scaleFactor)
     : process_(std::move(process)), updateMaterialList_(updateMaterialList) {
     (void)generator;
     (void)data;
