@@ -1,6 +1,12 @@
+#include "engine/platform/GlContext.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlBackend.h"
 #include "tests/avatar/core/AvatarFixture.h"
 
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 using namespace avatar;
 
@@ -22,7 +28,8 @@ struct World {
         return a;
     }
     void drain() {
-        while (!generator->IsIdle()) generator->Work();
+        while (!generator->IsIdle())
+            generator->Work();
     }
 };
 
@@ -56,11 +63,41 @@ BENCHMARK(BM_DnaOnlyRebuild)->Unit(benchmark::kMicrosecond);
 
 void BM_FrameWith50Avatars(benchmark::State& state) {
     World w;
-    for (int i = 0; i < 50; ++i) w.add(i % 2 ? "HumanMale" : "HumanFemale");
+    for (int i = 0; i < 50; ++i)
+        w.add(i % 2 ? "HumanMale" : "HumanFemale");
     w.eng.frames(1);
     w.drain();
-    for (auto _ : state) w.eng.frames(1);
+    for (auto _ : state)
+        w.eng.frames(1);
 }
 BENCHMARK(BM_FrameWith50Avatars)->Unit(benchmark::kMicrosecond);
+
+// The same frame drawn through the GL backend on a headless context at 1280 x 720: ten by five
+// avatars in front of one camera, skinning and drawing included, waiting for the GPU to finish.
+void BM_FrameWith50AvatarsRendered(benchmark::State& state) {
+    auto context = engine::createHeadlessGlContext();
+    engine::GlBackend backend;
+    World w;
+    auto& render = w.eng.addSystem(std::make_unique<engine::RenderSystem>(w.eng));
+    render.setBackend(&backend);
+    render.setScreenSize(1280, 720);
+    engine::SceneObject* cam = w.eng.createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->addComponent<engine::Camera>();
+    cam->transform().setPosition({0, 5.0f, 11.0f});
+    cam->transform().lookAt({0, 1.0f, -3.0f});
+    w.eng.createObject("Sun")->addComponent<engine::Light>()->transform().setEulerAngles({35, 200, 0});
+    for (int i = 0; i < 50; ++i)
+        w.add(i % 2 ? "HumanMale" : "HumanFemale")
+            ->transform()
+            .setPosition({(static_cast<float>(i % 10) - 4.5f) * 1.8f, 0, -static_cast<float>(i / 10) * 2.0f});
+    w.eng.frames(1);
+    w.drain();
+    for (auto _ : state) {
+        w.eng.frames(1);
+        glFinish();
+    }
+}
+BENCHMARK(BM_FrameWith50AvatarsRendered)->Unit(benchmark::kMicrosecond);
 
 } // namespace

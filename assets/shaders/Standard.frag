@@ -9,6 +9,8 @@ uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform float _Glossiness;
+// Texels less opaque than this are holes in the surface (hair, lashes); 0 keeps every texel.
+uniform float _Cutoff;
 uniform vec3 u_ambient;
 uniform vec3 u_cameraPos;
 uniform int u_lightCount;
@@ -18,6 +20,7 @@ out vec4 fragColor;
 void main() {
     // Texture rows are stored top first; mesh v counts from the bottom.
     vec4 albedo = texture(_MainTex, vec2(v_uv.x, 1.0 - v_uv.y)) * _Color * v_color;
+    if (albedo.a < _Cutoff) discard;
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 toEye = normalize(u_cameraPos - v_world);
@@ -41,5 +44,6 @@ void main() {
         float spec = pow(max(dot(n, h), 0.0), 8.0 + 56.0 * _Glossiness) * _Glossiness;
         light += u_lightColor[i].rgb * fade * (diffuse + spec);
     }
-    fragColor = vec4(albedo.rgb * light + _EmissionColor.rgb, albedo.a);
+    // What a cut-out surface keeps is opaque.
+    fragColor = vec4(albedo.rgb * light + _EmissionColor.rgb, _Cutoff > 0.0 ? 1.0 : albedo.a);
 }

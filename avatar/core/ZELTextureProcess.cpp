@@ -79,6 +79,8 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
             if (!m.material) {
                 m.material = std::make_shared<engine::Material>(engine::Shader::find("Standard"));
                 m.material->name = name;
+                // Cut-out overlays leave transparent texels where a slot has no surface.
+                m.material->setFloat("_Cutoff", 0.5f);
             }
             materials.push_back(std::move(m));
         }

@@ -10,6 +10,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -256,6 +257,10 @@ std::vector<Part> mirrored(const std::string& left, const std::string& right, Ve
 struct SlotSpec {
     std::string name;
     std::vector<Part> parts;
+    /// The parts whose cells make up the slot's texture, its own parts among them. Slots that
+    /// share one overlay list (a body's torso, hands, legs and feet) share one layout, so that
+    /// each of them finds its own parts painted in the shared textures.
+    std::vector<Part> layout = {};
 };
 
 void add(std::vector<Part>& to, const std::vector<Part>& more) {
@@ -349,6 +354,17 @@ std::vector<SlotSpec> slotSpecs() {
                       {"Head", {0, 1.7f, -0.07f}, {0.1f, 0.16f, 0.05f}}}});
         s.push_back({sex + "Tshirt01", torso(female, 0.1f)});
     }
+    for (bool female : {false, true}) {
+        const std::string sex = female ? "Female" : "Male";
+        const std::string body[] = {sex + "Torso", sex + "Hands", sex + "Legs", sex + "Feet"};
+        std::vector<Part> layout = {};
+        for (const auto& name : body)
+            for (const SlotSpec& spec : s)
+                if (spec.name == name) add(layout, spec.parts);
+        for (SlotSpec& spec : s)
+            if (std::find(std::begin(body), std::end(body), spec.name) != std::end(body))
+                spec.layout = layout;
+    }
     s.push_back({"MaleHead_PigNose", {{"NoseBaseAdjust", {0, 1.775f, 0.105f}, {0.025f, 0.018f, 0.015f}}}});
     s.push_back({"MaleJeans01", legs(0.012f)});
     s.push_back({"FemaleEyelash", mirrored("LeftEyeAdjust", "RightEyeAdjust", {-0.035f, 1.832f, 0.088f},
@@ -357,14 +373,39 @@ std::vector<SlotSpec> slotSpecs() {
     return s;
 }
 
-/// Where part k of n lies in the slot's texture: a cell of a square grid.
+const std::vector<Part>& layoutOf(const SlotSpec& slot) {
+    return slot.layout.empty() ? slot.parts : slot.layout;
+}
+
+/// Side of a slot's square textures for a layout of n parts: at least 16 pixels a cell.
+int textureSize(size_t n) {
+    const int g = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    return std::max(64, 16 * g);
+}
+
+/// Where part k of n lies in the slot's texture: a cell of a square grid. Texture coordinates
+/// keep `inset` clear of the cell's border, so that filtering never reads a neighbour's pixels.
 struct Cell {
-    float u0, v0, size;
+    float u0, v0, size, inset;
+    float u(float lon) const { return u0 + inset + lon * (size - 2 * inset); }
+    float v(float lat) const { return v0 + inset + lat * (size - 2 * inset); }
 };
 Cell cellOf(size_t k, size_t n) {
     const int g = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
     const float size = 1.0f / g;
-    return {static_cast<float>(k % g) * size, static_cast<float>(k / g) * size, size};
+    return {static_cast<float>(k % g) * size, static_cast<float>(k / g) * size, size, 1.5f / textureSize(n)};
+}
+
+/// The cell of `part` in `slot`'s layout.
+Cell cellOf(const SlotSpec& slot, const Part& part) {
+    const auto& layout = layoutOf(slot);
+    for (size_t k = 0; k < layout.size(); ++k) {
+        const Part& l = layout[k];
+        if (l.bone == part.bone && l.center == part.center && l.radii == part.radii)
+            return cellOf(k, layout.size());
+    }
+    throw std::runtime_error("slot " + slot.name + " has a part on " + part.bone +
+                             " outside its texture layout");
 }
 
 /// Writes a slot as a skinned glTF 2.0 file in glTF's right-handed axes (x mirrored), with an
@@ -380,7 +421,7 @@ void writeSlotMesh(const fs::path& file, const SlotSpec& slot, const RigPose& ri
         auto bone = rig.index.find(p.bone);
         if (bone == rig.index.end())
             throw std::runtime_error("slot " + slot.name + " uses unknown bone " + p.bone);
-        const Cell cell = cellOf(k, slot.parts.size());
+        const Cell cell = cellOf(slot, p);
         const auto base = static_cast<std::uint32_t>(pos.size() / 3);
         for (int r = 0; r <= Rings; ++r) {
             const float lat = static_cast<float>(r) / Rings; // 0 bottom, 1 top
@@ -397,8 +438,8 @@ void writeSlotMesh(const fs::path& file, const SlotSpec& slot, const RigPose& ri
                 const float nv[3] = {-vn.x, vn.y, vn.z};
                 pos.insert(pos.end(), pv, pv + 3);
                 nrm.insert(nrm.end(), nv, nv + 3);
-                uv.push_back(cell.u0 + lon * cell.size);
-                uv.push_back(1.0f - (cell.v0 + lat * cell.size));
+                uv.push_back(cell.u(lon));
+                uv.push_back(1.0f - cell.v(lat));
                 const std::uint16_t j[4] = {static_cast<std::uint16_t>(bone->second), 0, 0, 0};
                 jnt.insert(jnt.end(), j, j + 4);
                 const float w[4] = {1, 0, 0, 0};
@@ -535,6 +576,8 @@ struct OverlaySpec {
     /// "skin", "cloth", "hair", "eye", "plain".
     std::string look;
     std::string sharedColor;
+    /// Hair that leaves the face below the fringe uncovered.
+    bool faceOpen = false;
 };
 
 float hashNoise(int x, int y, int seed) {
@@ -544,20 +587,24 @@ float hashNoise(int x, int y, int seed) {
 }
 
 void writeOverlayTexture(const fs::path& file, const OverlaySpec& o, const SlotSpec& slot) {
-    constexpr int Size = 64;
-    std::vector<unsigned char> px(Size * Size * 4, 0);
+    const auto& layout = layoutOf(slot);
+    const int Size = textureSize(layout.size());
+    std::vector<unsigned char> px(static_cast<size_t>(Size * Size * 4), 0);
     const int seed = static_cast<int>(std::hash<std::string>{}(o.name) & 0xFFFF);
-    for (size_t k = 0; k < slot.parts.size(); ++k) {
-        if (!o.bones.empty() && !o.bones.count(slot.parts[k].bone)) continue;
-        const Cell c = cellOf(k, slot.parts.size());
+    for (size_t k = 0; k < layout.size(); ++k) {
+        if (!o.bones.empty() && !o.bones.count(layout[k].bone)) continue;
+        const Cell c = cellOf(k, layout.size());
         for (int y = 0; y < Size; ++y)
             for (int x = 0; x < Size; ++x) {
                 // Pixel rows run top-down; texture v runs bottom-up.
                 const float u = (x + 0.5f) / Size, v = 1.0f - (y + 0.5f) / Size;
                 if (u < c.u0 || u >= c.u0 + c.size || v < c.v0 || v >= c.v0 + c.size) continue;
-                const float lon = (u - c.u0) / c.size, lat = (v - c.v0) / c.size;
+                // The whole cell is painted, its border too, each pixel as the nearest surface point.
+                const float lon = std::clamp((u - c.u0 - c.inset) / (c.size - 2 * c.inset), 0.0f, 1.0f);
+                const float lat = std::clamp((v - c.v0 - c.inset) / (c.size - 2 * c.inset), 0.0f, 1.0f);
                 const float front = std::fabs(lon > 0.5f ? lon - 1.0f : lon) * 2.0f; // 0 front, 1 back
                 if (lat < o.latLo || lat > o.latHi || front > o.frontHalfWidth) continue;
+                if (o.faceOpen && front < 0.3f && lat < 0.64f) continue;
                 float g = 1.0f;
                 const float n = hashNoise(x, y, seed);
                 if (o.look == "skin")
@@ -616,8 +663,8 @@ std::vector<OverlaySpec> overlaySpecs() {
         {"MaleTshirt01", "MaleTshirt01", "Normal", {}, 0, 1, 1, "cloth", "Shirt"},
         {"MaleShoes01", "MaleShoes01", "Normal", {}, 0, 1, 1, "cloth", "Shoes"},
         {"MaleBoots01", "MaleShoes01", "Normal", {}, 0, 1, 1, "plain", "Shoes"},
-        {"MaleShortHair01", "MaleShortHair01", "Cutout", {}, 0.35f, 1, 1, "hair", "Hair"},
-        {"MaleLongHair01", "MaleLongHair01", "Cutout", {}, 0, 1, 1, "hair", "Hair"},
+        {"MaleShortHair01", "MaleShortHair01", "Cutout", {}, 0.35f, 1, 1, "hair", "Hair", true},
+        {"MaleLongHair01", "MaleLongHair01", "Cutout", {}, 0, 1, 1, "hair", "Hair", true},
         {"FemaleHead01", "FemaleFace", "Normal", {}, 0, 1, 1, "skin", "Skin"},
         {"FemaleEyebrow01", "FemaleFace", "Cutout", head, 0.6f, 0.63f, 0.3f, "hair", "Eyebrow"},
         {"FemaleLipstick01",
@@ -645,8 +692,8 @@ std::vector<OverlaySpec> overlaySpecs() {
         {"FemaleShirt02", "FemaleTorso", "Cutout", shirt, 0.2f, 1, 1, "plain", "Shirt"},
         {"FemaleTshirt01", "FemaleTshirt01", "Normal", {}, 0, 1, 1, "cloth", "Shirt"},
         {"FemaleJeans01", "FemaleTorso", "Cutout", pants, 0, 1, 1, "cloth", "Pants"},
-        {"FemaleShortHair01", "FemaleShortHair01", "Cutout", {}, 0.3f, 1, 1, "hair", "Hair"},
-        {"FemaleLongHair01", "FemaleLongHair01", "Cutout", {}, 0, 1, 1, "hair", "Hair"},
+        {"FemaleShortHair01", "FemaleShortHair01", "Cutout", {}, 0.3f, 1, 1, "hair", "Hair", true},
+        {"FemaleLongHair01", "FemaleLongHair01", "Cutout", {}, 0, 1, 1, "hair", "Hair", true},
         {"FemaleLongHair01_Module", "FemaleLongHair01_Module", "Cutout", {}, 0, 1, 1, "hair", "Hair"},
         {"FemaleShoes01", "FemaleShoes01", "Normal", {}, 0, 1, 1, "cloth", "Shoes"},
         {"FemaleSandals01", "FemaleShoes01", "Cutout", {}, 0, 0.4f, 1, "plain", "Shoes"},
@@ -674,9 +721,14 @@ std::string packedRecipe(const std::string& race, const std::vector<RecipeSlot>&
         if (name.empty()) return -1;
         if (!colorIndex.count(name)) {
             colorIndex[name] = static_cast<int>(colors.size());
+            // Brows and lashes start dark; an avatar that never sets them should not show white bands.
+            const bool dark = name == "Eyebrow" || name == "Eyelash";
             Json c = Json::array();
             for (int ch = 0; ch < 3; ++ch)
-                c.insert(c.end(), {255, 255, 255, 255, 0, 0, 0, 0});
+                if (ch == 0 && dark)
+                    c.insert(c.end(), {70, 48, 36, 255, 0, 0, 0, 0});
+                else
+                    c.insert(c.end(), {255, 255, 255, 255, 0, 0, 0, 0});
             colors.push_back({{"name", name}, {"colors", c}});
         }
         return colorIndex[name];
@@ -820,6 +872,7 @@ void writeHumanAssets(const fs::path& folder) {
     for (const OverlaySpec& o : overlaySpecs()) {
         overlays[o.name] = o;
         writeOverlayTexture(folder / "textures" / (o.name + ".png"), o, slots.at(o.slot));
+        const int size = textureSize(layoutOf(slots.at(o.slot)).size());
         Json white = Json::array(), empty = Json::array();
         for (int c = 0; c < 3; ++c) {
             white.push_back({1, 1, 1, 1});
@@ -830,7 +883,7 @@ void writeHumanAssets(const fs::path& folder) {
                    {"overlayName", o.name},
                    {"overlayType", o.type},
                    {"textureList", {"textures/" + o.name + ".png"}},
-                   {"rect", {0, 0, 64, 64}},
+                   {"rect", {0, 0, size, size}},
                    {"colorData",
                     {{"name", o.sharedColor}, {"channelMask", white}, {"channelAdditiveMask", empty}}}});
     }
