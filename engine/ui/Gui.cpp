@@ -47,21 +47,24 @@ Color Gui::textColor() const {
     return enabled ? Color::white() : DisabledText;
 }
 
+bool Gui::pressAndRelease(int id, bool inside) {
+    if (inputPass() && inside) overControl_ = true;
+    if (!enabled || used_) return false;
+    if (type_ == GuiEventType::MouseDown && inside) {
+        active_ = id;
+        used_ = true;
+    } else if (type_ == GuiEventType::MouseUp && active_ == id) {
+        active_ = 0;
+        used_ = true;
+        return inside;
+    }
+    return false;
+}
+
 bool Gui::button(const Rect& r, const std::string& text) {
     const int id = nextId();
     const bool inside = r.contains(mouse_);
-    bool clicked = false;
-    if (inputPass() && inside) overControl_ = true;
-    if (enabled && !used_) {
-        if (type_ == GuiEventType::MouseDown && inside) {
-            active_ = id;
-            used_ = true;
-        } else if (type_ == GuiEventType::MouseUp && active_ == id) {
-            active_ = 0;
-            used_ = true;
-            clicked = inside;
-        }
-    }
+    const bool clicked = pressAndRelease(id, inside);
     if (type_ == GuiEventType::Repaint && painter_) {
         Color face = !enabled ? Disabled : (active_ == id && inside) ? FacePressed : inside ? FaceHot : Face;
         painter_->rect(r, face);
@@ -159,17 +162,7 @@ float Gui::horizontalSlider(const Rect& r, float value, float left, float right)
 bool Gui::toggle(const Rect& r, bool value, const std::string& text) {
     const int id = nextId();
     const bool inside = r.contains(mouse_);
-    if (inputPass() && inside) overControl_ = true;
-    if (enabled && !used_) {
-        if (type_ == GuiEventType::MouseDown && inside) {
-            active_ = id;
-            used_ = true;
-        } else if (type_ == GuiEventType::MouseUp && active_ == id) {
-            active_ = 0;
-            used_ = true;
-            if (inside) value = !value;
-        }
-    }
+    if (pressAndRelease(id, inside)) value = !value;
     if (type_ == GuiEventType::Repaint && painter_) {
         const Rect boxRect{r.x, r.y + (r.height - 18) * 0.5f, 18, 18};
         painter_->rect(boxRect, enabled ? Face : Disabled);

@@ -53,6 +53,9 @@ public:
 
 private:
     int nextId() { return ++idCounter_; }
+    /// The press-then-release protocol of a clickable control: true in the input pass where a
+    /// press that began on control `id` is released over it.
+    bool pressAndRelease(int id, bool inside);
     bool inputPass() const { return type_ != GuiEventType::Layout && type_ != GuiEventType::Repaint; }
     Color textColor() const;
 
