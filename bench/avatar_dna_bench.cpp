@@ -14,12 +14,7 @@ static void BM_FemaleConverterFullRig(benchmark::State& state) {
     if (!std::getenv("SHOWCASE_ASSETS")) setenv("SHOWCASE_ASSETS", SHOWCASE_SOURCE_DIR "/assets", 0);
     RaceDataPtr race = ZELAssetIndexer::Instance().GetAsset<RaceData>("HumanFemale");
     engine::Engine engine;
-    engine::SceneObject* avatarObject = engine.createObject("Avatar");
-    auto* data = avatarObject->addComponent<ZELData>();
-    engine::SceneObject* root =
-        ZELSkeleton::BuildRig(engine.scene(), *race->TPose, &avatarObject->transform());
-    data->skeleton = std::make_unique<ZELSkeleton>(root->transform());
-    data->zelRecipe.SetRace(race);
+    ZELData* data = &ZELData::CreateOnRig(engine.scene(), race, *race->TPose);
     auto& dna = data->zelRecipe.EnsureDna<ZELDnaHumanoid>();
     dna.height = 0.7f;
     dna.belly = 0.9f;

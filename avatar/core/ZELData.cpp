@@ -13,6 +13,16 @@ namespace avatar {
 ZELData::ZELData() = default;
 
 // Defined here so that every user of the class links this file and its registration.
+ZELData& ZELData::CreateOnRig(engine::Scene& scene, const RaceDataPtr& race, const ZelTPose& pose,
+                              const std::string& name) {
+    engine::SceneObject* object = scene.createObject(name);
+    auto* data = object->addComponent<ZELData>();
+    engine::SceneObject* root = ZELSkeleton::BuildRig(scene, pose, &object->transform());
+    data->skeleton = std::make_unique<ZELSkeleton>(root->transform());
+    data->zelRecipe.SetRace(race);
+    return *data;
+}
+
 ZELData::~ZELData() {
     RemoveFromList();
 }

@@ -46,6 +46,11 @@ public:
     ZELData();
     ~ZELData() override;
 
+    /// A bare avatar for converter work: a new object named `name` with its data, the rig of
+    /// `pose` under it as its skeleton, and `race` as its recipe's race.
+    static ZELData& CreateOnRig(engine::Scene& scene, const RaceDataPtr& race, const ZelTPose& pose,
+                                const std::string& name = "Avatar");
+
     ZELRecipe zelRecipe;
     std::unique_ptr<ZELSkeleton> skeleton;
     /// The avatar's animation component, when it has one.

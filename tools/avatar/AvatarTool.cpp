@@ -183,12 +183,7 @@ int dna(const std::vector<std::string>& args) {
     if (!race->TPose) throw std::invalid_argument("race '" + raceName + "' has no rig");
 
     engine::Engine engine;
-    engine::SceneObject* avatarObject = engine.createObject("Avatar");
-    auto* data = avatarObject->addComponent<ZELData>();
-    engine::SceneObject* root =
-        ZELSkeleton::BuildRig(engine.scene(), *race->TPose, &avatarObject->transform());
-    data->skeleton = std::make_unique<ZELSkeleton>(root->transform());
-    data->zelRecipe.SetRace(race);
+    ZELData* data = &ZELData::CreateOnRig(engine.scene(), race, *race->TPose);
     auto& humanoid = data->zelRecipe.EnsureDna<ZELDnaHumanoid>();
     for (const auto& [name, v] : sets)
         humanoid.SetValue(ZELDnaHumanoid::IndexOf(name), v);

@@ -31,20 +31,16 @@ struct ConverterRig : ::testing::Test {
     void SetUp() override { build({}); }
 
     void build(const std::set<std::string>& without) {
-        engine::SceneObject* avatarObject = engine.createObject("Avatar");
-        data = avatarObject->addComponent<ZELData>();
         ZelTPose pose;
         for (const char* b : AllBones)
             if (!without.count(b))
                 pose.boneInfo.push_back({b, "", {}, Quaternion::identity(), Vector3::one()});
-        engine::SceneObject* root = ZELSkeleton::BuildRig(engine.scene(), pose, &avatarObject->transform());
-        data->skeleton = std::make_unique<ZELSkeleton>(root->transform());
         auto race = std::make_shared<RaceData>();
         race->raceName = "TestRace";
         race->raceHeight = 1.0f;
         race->raceRadius = 0.25f;
         race->raceMass = 50.0f;
-        data->zelRecipe.SetRace(race);
+        data = &ZELData::CreateOnRig(engine.scene(), race, pose);
         dna = &data->zelRecipe.EnsureDna<ZELDnaHumanoid>();
     }
 

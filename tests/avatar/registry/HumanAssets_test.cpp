@@ -106,11 +106,7 @@ TEST(HumanAssets, SlotMeshesAreSkinnedToRigBones) {
 TEST(HumanAssets, ConverterMovesTheBonesTheMeshesHang_on) {
     testing_support::TestEngine engine;
     RaceDataPtr race = ZELAssetIndexer::Instance().GetAsset<RaceData>("HumanFemale");
-    engine::SceneObject* avatar = engine.createObject("Avatar");
-    auto* data = avatar->addComponent<ZELData>();
-    engine::SceneObject* root = ZELSkeleton::BuildRig(engine.scene(), *race->TPose, &avatar->transform());
-    data->skeleton = std::make_unique<ZELSkeleton>(root->transform());
-    data->zelRecipe.SetRace(race);
+    ZELData* data = &ZELData::CreateOnRig(engine.scene(), race, *race->TPose);
     auto& dna = data->zelRecipe.EnsureDna<ZELDnaHumanoid>();
     engine::Transform* head = data->skeleton->GetBoneTransform(ZELUtils::StringToHash("Head"));
     ASSERT_TRUE(head);
