@@ -323,11 +323,11 @@ void writeSurfaces(const std::string& dir) {
     writeImage(dir + "/grass.png", n, n, [&](int x, int y) {
         float patch = tileNoise(x, y, n, n, 4, 7), blade = tileNoise(x, y, n, n, 32, 8, 2);
         float grain = hash(x, y, 0, 13);
-        Color c = mix({0.16f, 0.34f, 0.09f}, {0.42f, 0.62f, 0.20f}, smooth(0.3f, 0.7f, patch));
-        c = c * (0.7f + 0.45f * blade) * (0.9f + 0.2f * grain);
+        Color c = mix({0.13f, 0.27f, 0.08f}, {0.30f, 0.46f, 0.15f}, smooth(0.3f, 0.7f, patch));
+        c = c * (0.7f + 0.45f * blade) * (0.85f + 0.25f * grain);
         const Cellular f = cellular(unit(x, n), unit(y, n), 12, 14);
-        if (f.id > 0.8f && f.f1 < 0.09f)
-            c = f.id > 0.9f ? Color{0.95f, 0.92f, 0.55f} : Color{0.92f, 0.92f, 0.95f};
+        if (f.id > 0.94f && f.f1 < 0.07f)
+            c = f.id > 0.97f ? Color{0.85f, 0.8f, 0.4f} : Color{0.8f, 0.8f, 0.85f};
         return c;
     });
     // Lava: bright molten rock with darker crust plates drifting on it; the glow is hottest in the
