@@ -139,8 +139,11 @@ public:
         info_ = &ComponentRegistry::instance().add(std::move(info));
     }
 
-    /// An editor-set field backed by a member.
+    /// An editor-set field backed by a member. Throws EngineError for "type" and "enabled", the
+    /// keys of a component entry that the scene format keeps for itself.
     template <class V> ComponentType& field(const std::string& name, V T::*member) {
+        if (name == "type" || name == "enabled")
+            throw EngineError("field name '" + name + "' of " + info_->name + " is reserved by the scene format");
         info_->fields.push_back(FieldInfo{name,
                                           [member, name](Component& c, const Json& j, ReferenceResolver& r) {
                                               FieldCodec<V>::read(static_cast<T&>(c).*member, j, r, name);

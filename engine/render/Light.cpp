@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 const auto reg = ComponentType<Light>("Light")
-                     .field("type", &Light::type)
+                     .field("lightType", &Light::type)
                      .field("color", &Light::color)
                      .field("intensity", &Light::intensity)
                      .field("range", &Light::range);

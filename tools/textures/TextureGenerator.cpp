@@ -19,8 +19,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float Pi = 3.14159265f;
-
 // ---- Noise ----------------------------------------------------------------------------------
 
 float hash(int x, int y, int z, std::uint32_t seed) {
@@ -242,20 +240,72 @@ void writeCube(const std::string& folder, const Sky& sky, int n) {
         });
 }
 
-/// Tileable noise over a w x h image: sample a torus so that the edges meet.
-float tileNoise(int x, int y, int w, int h, float scale, std::uint32_t seed, int octaves = 5) {
-    const float u = 2 * Pi * static_cast<float>(x) / static_cast<float>(w),
-                v = 2 * Pi * static_cast<float>(y) / static_cast<float>(h);
-    Vector3 p{std::cos(u) * scale, std::sin(u) * scale, std::cos(v) * scale};
-    return fbm(p + Vector3{0, 0, std::sin(v) * scale * 0.7f}, seed, octaves);
+// ---- Tileable surfaces ---------------------------------------------------------------------
+
+/// Value noise on a lattice that repeats every `period` cells, so an image of whole periods tiles.
+float periodicNoise(float x, float y, int period, std::uint32_t seed) {
+    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
+    auto fade = [](float t) { return t * t * (3 - 2 * t); };
+    const float fx = fade(x - static_cast<float>(x0)), fy = fade(y - static_cast<float>(y0));
+    auto at = [&](int i, int j) {
+        return hash(((i % period) + period) % period, ((j % period) + period) % period, 0, seed);
+    };
+    return Mathf::lerp(Mathf::lerp(at(x0, y0), at(x0 + 1, y0), fx),
+                       Mathf::lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
+}
+
+/// Fractal tileable noise in [0,1] over a w x h image; `cells` lattice cells across the image at
+/// the coarsest octave, doubling per octave.
+float tileNoise(int x, int y, int w, int h, int cells, std::uint32_t seed, int octaves = 5) {
+    float sum = 0, amp = 0.5f, norm = 0;
+    for (int i = 0; i < octaves; ++i) {
+        const int period = cells << i;
+        const float u = static_cast<float>(x) / static_cast<float>(w) * static_cast<float>(period),
+                    v = static_cast<float>(y) / static_cast<float>(h) * static_cast<float>(period);
+        sum += amp * periodicNoise(u, v, period, seed + static_cast<std::uint32_t>(i) * 101u);
+        norm += amp;
+        amp *= 0.5f;
+    }
+    return sum / norm;
+}
+
+/// Distances to the nearest and second-nearest jittered cell points (in cell units) of a
+/// tileable cellular pattern with `cells` cells across, plus the nearest cell's hash.
+struct Cellular {
+    float f1, f2, id;
+};
+Cellular cellular(float u, float v, int cells, std::uint32_t seed) {
+    const float x = u * static_cast<float>(cells), y = v * static_cast<float>(cells);
+    const int cx = static_cast<int>(std::floor(x)), cy = static_cast<int>(std::floor(y));
+    Cellular r{1e9f, 1e9f, 0};
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) {
+            const int gx = cx + i, gy = cy + j;
+            const int wx = ((gx % cells) + cells) % cells, wy = ((gy % cells) + cells) % cells;
+            const float px = static_cast<float>(gx) + 0.15f + 0.7f * hash(wx, wy, 1, seed);
+            const float py = static_cast<float>(gy) + 0.15f + 0.7f * hash(wx, wy, 2, seed);
+            const float d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
+            if (d < r.f1) {
+                r.f2 = r.f1;
+                r.f1 = d;
+                r.id = hash(wx, wy, 3, seed);
+            } else if (d < r.f2) {
+                r.f2 = d;
+            }
+        }
+    return r;
+}
+
+float unit(int x, int n) {
+    return (static_cast<float>(x) + 0.5f) / static_cast<float>(n);
 }
 
 void writeSurfaces(const std::string& dir) {
     const int n = 256;
     // Rock: grey-brown, cratered.
     writeImage(dir + "/rock.png", n, n, [&](int x, int y) {
-        float a = tileNoise(x, y, n, n, 2.0f, 1), b = tileNoise(x, y, n, n, 6.0f, 2);
-        float crater = smooth(0.62f, 0.7f, tileNoise(x, y, n, n, 3.0f, 3, 3));
+        float a = tileNoise(x, y, n, n, 4, 1), b = tileNoise(x, y, n, n, 12, 2);
+        float crater = smooth(0.62f, 0.7f, tileNoise(x, y, n, n, 6, 3, 3));
         Color c = mix({0.32f, 0.29f, 0.26f}, {0.62f, 0.58f, 0.52f}, a);
         return c * (0.75f + 0.35f * b) * (1.0f - 0.35f * crater);
     });
@@ -263,30 +313,56 @@ void writeSurfaces(const std::string& dir) {
     writeImage(dir + "/hull.png", n, n, [&](int x, int y) {
         const bool seam = x % 64 < 2 || y % 64 < 2;
         const bool rivet = (x % 64 - 6) * (x % 64 - 6) + (y % 64 - 6) * (y % 64 - 6) < 5;
-        float grime = tileNoise(x, y, n, n, 4.0f, 5);
-        Color c = mix({0.55f, 0.58f, 0.64f}, {0.78f, 0.80f, 0.84f}, grime);
+        float grime = tileNoise(x, y, n, n, 8, 5);
+        Color c = mix({0.62f, 0.64f, 0.70f}, {0.88f, 0.90f, 0.93f}, grime);
         if (seam) c = c * 0.45f;
-        if (rivet) c = c * 1.25f;
+        if (rivet) c = c * 1.2f;
         return c;
     });
-    // Grass ground.
+    // Grass: patches of lighter and darker green, fine blades and a few small flowers.
     writeImage(dir + "/grass.png", n, n, [&](int x, int y) {
-        float a = tileNoise(x, y, n, n, 3.0f, 7), b = tileNoise(x, y, n, n, 12.0f, 8, 3);
-        return mix({0.18f, 0.36f, 0.12f}, {0.38f, 0.58f, 0.22f}, a) * (0.8f + 0.3f * b);
+        float patch = tileNoise(x, y, n, n, 4, 7), blade = tileNoise(x, y, n, n, 32, 8, 2);
+        float grain = hash(x, y, 0, 13);
+        Color c = mix({0.13f, 0.27f, 0.08f}, {0.30f, 0.46f, 0.15f}, smooth(0.3f, 0.7f, patch));
+        c = c * (0.7f + 0.45f * blade) * (0.85f + 0.25f * grain);
+        const Cellular f = cellular(unit(x, n), unit(y, n), 12, 14);
+        if (f.id > 0.94f && f.f1 < 0.07f)
+            c = f.id > 0.97f ? Color{0.85f, 0.8f, 0.4f} : Color{0.8f, 0.8f, 0.85f};
+        return c;
     });
-    // Lava: glowing cracks in dark crust; scrolled by the walker scene.
+    // Lava: bright molten rock with darker crust plates drifting on it; the glow is hottest in the
+    // gaps between the plates.
     writeImage(dir + "/lava.png", n, n, [&](int x, int y) {
-        float a = tileNoise(x, y, n, n, 3.0f, 9);
-        float crack = 1.0f - std::abs(a - 0.5f) * 6.0f;
-        Color hot = mix({0.9f, 0.25f, 0.02f}, {1.0f, 0.85f, 0.3f}, Mathf::clamp01(crack));
-        return mix({0.20f, 0.04f, 0.02f}, hot, smooth(0.0f, 0.6f, crack) + 0.25f);
+        const float u = unit(x, n), v = unit(y, n);
+        // A tileable warp keeps the plate edges from looking like a grid.
+        const float wu = u + 0.06f * (tileNoise(x, y, n, n, 3, 21) - 0.5f);
+        const float wv = v + 0.06f * (tileNoise(x, y, n, n, 3, 22) - 0.5f);
+        const Cellular f = cellular(wu - std::floor(wu), wv - std::floor(wv), 6, 23);
+        const float gap = f.f2 - f.f1;
+        const float heat = tileNoise(x, y, n, n, 4, 24);
+        Color molten = mix({1.0f, 0.36f, 0.02f}, {1.0f, 0.9f, 0.4f}, smooth(0.3f, 0.7f, heat));
+        // Plates cool towards their middles; fine glowing cracks run through them.
+        const float crust = smooth(0.03f, 0.22f, gap) * (0.7f + 0.3f * f.id);
+        const float vein = 1.0f - std::abs(tileNoise(x, y, n, n, 8, 26, 3) - 0.5f) * 14.0f;
+        Color plate = mix({0.34f, 0.07f, 0.02f}, {0.13f, 0.03f, 0.02f}, tileNoise(x, y, n, n, 16, 25, 3));
+        plate = mix(plate, {0.95f, 0.3f, 0.03f}, Mathf::clamp01(vein) * 0.7f);
+        return mix(molten, plate, crust);
     });
-    // Stone tiles for paths and props.
+    // Flagstones: irregular stones in dark mortar.
     writeImage(dir + "/stone.png", n, n, [&](int x, int y) {
-        const bool joint = x % 128 < 3 || (y % 64 < 3) || ((y / 64) % 2 == 0 && (x + 64) % 128 < 3);
-        float a = tileNoise(x, y, n, n, 5.0f, 11);
-        Color c = mix({0.45f, 0.44f, 0.42f}, {0.68f, 0.66f, 0.62f}, a);
-        return joint ? c * 0.4f : c;
+        const Cellular f = cellular(unit(x, n), unit(y, n), 5, 11);
+        const float a = tileNoise(x, y, n, n, 10, 12);
+        Color c = mix({0.46f, 0.44f, 0.41f}, {0.70f, 0.67f, 0.62f}, a) * (0.8f + 0.35f * f.id);
+        const float edge = smooth(0.03f, 0.09f, f.f2 - f.f1);
+        return mix({0.16f, 0.15f, 0.14f}, c, edge);
+    });
+    // Fire for explosions: hot yellow cores in orange and red, mostly opaque.
+    writeImage(dir + "/fire.png", n, n, [&](int x, int y) {
+        const float t = tileNoise(x, y, n, n, 6, 31);
+        Color c = mix({0.75f, 0.12f, 0.02f}, {1.0f, 0.65f, 0.1f}, smooth(0.3f, 0.55f, t));
+        c = mix(c, {1.0f, 0.97f, 0.75f}, smooth(0.55f, 0.8f, t));
+        c.a = 0.55f + 0.45f * smooth(0.25f, 0.6f, t);
+        return c;
     });
     // A soft round glow (explosions, shots, sparks).
     writeImage(dir + "/glow.png", 128, 128, [&](int x, int y) {

@@ -224,3 +224,15 @@ TEST(ComponentRegistry, OperationsAreCalledByQualifiedName) {
     EXPECT_THROW(ComponentRegistry::callOperation(*o, "Missing.Bump"), EngineError);
     EXPECT_THROW(o->addComponent("Missing"), EngineError);
 }
+
+TEST(ComponentRegistry, FieldsCannotTakeTheKeysOfAComponentEntry) {
+    struct Lamp : Behaviour {
+        int kind = 0;
+        bool on = true;
+    };
+    // A field called "type" would be skipped when read and would overwrite the class name when
+    // written, so a dumped scene could not be read back.
+    EXPECT_THROW(ComponentType<Lamp>("TestLampType").field("type", &Lamp::kind), EngineError);
+    EXPECT_THROW(ComponentType<Lamp>("TestLampEnabled").field("enabled", &Lamp::on), EngineError);
+    EXPECT_NO_THROW(ComponentType<Lamp>("TestLampKind").field("kind", &Lamp::kind));
+}
