@@ -379,10 +379,15 @@ void GlBackend::drawSky(const Camera& camera, const FrameScene& scene) {
     if (GLint l = p.loc("u_invViewProj"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, invViewProj.data());
     int unit = 0;
     applyMaterial(p, sky, unit);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn at the far plane after the opaque objects, so the depth test skips every pixel they
+    // already cover.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     fullScreenPass();
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) {
@@ -401,7 +406,6 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     case ClearFlags::Nothing:
         break;
     }
-    if (sky) drawSky(camera, scene);
 
     const Matrix4x4 view = camera.viewMatrix(), proj = camera.projectionMatrix();
     const Frustum frustum = Frustum::fromMatrix(proj * view);
@@ -453,7 +457,12 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
+    bool skyDrawn = !sky;
     for (const Item& it : items) {
+        if (it.transparent && !skyDrawn) {
+            drawSky(camera, scene);
+            skyDrawn = true;
+        }
         auto* text = dynamic_cast<TextMesh*>(it.renderer);
         Program& p = text ? builtin("Text") : program(*it.material->shader());
         glUseProgram(p.id);
@@ -495,6 +504,7 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
             glEnable(GL_CULL_FACE);
         }
     }
+    if (!skyDrawn) drawSky(camera, scene);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
