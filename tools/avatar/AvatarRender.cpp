@@ -24,7 +24,11 @@ namespace avatar {
 namespace {
 
 std::string readDefinition(const std::string& arg) {
-    if (!std::filesystem::is_regular_file(arg)) return arg;
+    if (!std::filesystem::is_regular_file(arg)) {
+        // Definition text starts with "AA*" or "{"; anything else was meant as a file name.
+        if (arg.rfind("AA*", 0) == 0 || arg.rfind("{", 0) == 0) return arg;
+        throw std::runtime_error("cannot read " + arg + " (neither a file nor definition text)");
+    }
     std::ifstream in(arg, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();

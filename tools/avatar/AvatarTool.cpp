@@ -94,7 +94,7 @@ std::string readAll(std::istream& in) {
 }
 
 int convert(const std::vector<std::string>& args) {
-    std::string from, to, sep = "|", inFile, outFile;
+    std::string from, to, sep, inFile, outFile;
     for (size_t i = 0; i < args.size(); ++i) {
         auto value = [&] {
             if (i + 1 >= args.size()) throw UsageError(args[i] + " needs a value");
@@ -115,7 +115,7 @@ int convert(const std::vector<std::string>& args) {
     }
     auto known = [](const std::string& f) { return f == "text" || f == "ascii" || f == "json"; };
     if (!known(from) || !known(to)) throw UsageError("--from and --to must be text, ascii or json");
-    if (sep.size() != 1) throw UsageError("--sep must be one character");
+    if (!sep.empty() && sep.size() != 1) throw UsageError("--sep must be one character");
 
     std::string input;
     if (inFile.empty()) {
@@ -131,10 +131,13 @@ int convert(const std::vector<std::string>& args) {
     } else if (from == "ascii") {
         adf = AvatarDefinition::FromASCIIString({input.begin(), input.end()});
     } else {
-        while (!input.empty() && (input.back() == '\n' || input.back() == '\r') && sep != "\n")
+        // Without --sep the text names its own separator: the character right after "AA*".
+        const char readSep = !sep.empty() ? sep[0] : (input.rfind("AA*", 0) == 0 && input.size() > 3 ? input[3] : '|');
+        while (!input.empty() && (input.back() == '\n' || input.back() == '\r') && readSep != '\n')
             input.pop_back();
-        adf = AvatarDefinition::FromCompressedString(input, sep[0]);
+        adf = AvatarDefinition::FromCompressedString(input, readSep);
     }
+    if (sep.empty()) sep = "|";
     std::string output;
     if (to == "json")
         output = toJson(adf).dump(2) + "\n";

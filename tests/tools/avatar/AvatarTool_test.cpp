@@ -1,0 +1,88 @@
+#include "engine/core/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string output;
+};
+
+/// Runs the avatar tool with arguments (and optional standard input), output streams together.
+RunResult avatarTool(const std::string& args, const std::string& input = "") {
+    std::string cmd = std::string(AVATAR_BINARY) + " " + args + " 2>&1";
+    fs::path in;
+    if (!input.empty()) {
+        in = fs::temp_directory_path() / ("avatar-tool-in-" + std::to_string(::getpid()));
+        std::ofstream(in) << input;
+        cmd = std::string(AVATAR_BINARY) + " " + args + " < " + in.string() + " 2>&1";
+    }
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    const int status = pclose(pipe);
+    if (!in.empty()) fs::remove(in);
+    return {WEXITSTATUS(status), out};
+}
+
+} // namespace
+
+TEST(AvatarTool, DnaPrintsBonesAndMeasuresThatFollowTheValues) {
+    const RunResult neutral = avatarTool("dna --race HumanFemale");
+    const RunResult tall = avatarTool("dna --race HumanFemale --set height=1");
+    ASSERT_EQ(neutral.code, 0) << neutral.output;
+    ASSERT_EQ(tall.code, 0) << tall.output;
+    const auto a = engine::Json::parse(neutral.output), b = engine::Json::parse(tall.output);
+    EXPECT_EQ(a["race"], "HumanFemale");
+    EXPECT_GT(a["bones"].size(), 50u);
+    EXPECT_GT(b["characterHeight"].get<float>(), a["characterHeight"].get<float>());
+}
+
+TEST(AvatarTool, ConvertGoesFromTextToJsonAndBack) {
+    const std::string text = "AA*\nR:HumanMale\nW:MaleHair1,\nD:height=C000;\n";
+    const RunResult json = avatarTool("convert --from text --to json", text);
+    ASSERT_EQ(json.code, 0) << json.output;
+    const RunResult back = avatarTool("convert --from json --to text", json.output);
+    ASSERT_EQ(back.code, 0) << back.output;
+    EXPECT_NE(back.output.find("R:HumanMale"), std::string::npos) << back.output;
+    EXPECT_NE(back.output.find("height=C000;"), std::string::npos) << back.output;
+}
+
+TEST(AvatarTool, RenderWritesAPictureOfASceneOrADefinition) {
+    const fs::path out = fs::temp_directory_path() / ("avatar-tool-" + std::to_string(::getpid()) + ".png");
+    const RunResult r = avatarTool("render assets/scenes/avatar_viewer.json " + out.string() +
+                                   " --width 160 --height 200 --frames 60");
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream png(out, std::ios::binary);
+    char magic[8] = {};
+    png.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    fs::remove(out);
+}
+
+TEST(AvatarTool, BadInputGetsAMessageAndANonZeroExit) {
+    struct Case {
+        std::string args, input, mentions;
+    } cases[] = {
+        {"", "", "usage"},
+        {"dna", "", "--race"},
+        {"dna --race Nobody", "", "Nobody"},
+        {"dna --race HumanFemale --set nosuchdna=1", "", "nosuchdna"},
+        {"convert --from text --to json", "AA*\nD:height=XYZ;\n", "XYZ"},
+        {"render /nonexistent.json /tmp/x.png", "", "/nonexistent.json"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = avatarTool(c.args, c.input);
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    }
+}
