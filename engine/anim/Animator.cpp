@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
@@ -20,6 +21,7 @@ void Animator::reset() {
              : controller_.states.empty()      ? std::string()
                                                : controller_.states.front();
     stateTime_ = 0.0f;
+    clipPending_ = true;
 }
 
 bool Animator::getBool(const std::string& name) const {
@@ -48,8 +50,19 @@ void Animator::onAfterFrame() {
         if (!holds) continue;
         state_ = t.to;
         stateTime_ = 0.0f;
-        return;
+        clipPending_ = true;
+        break;
     }
+    if (clipPending_) playStateClip();
+}
+
+void Animator::playStateClip() {
+    clipPending_ = false;
+    auto it = controller_.clips.find(state_);
+    if (it == controller_.clips.end()) return;
+    // Started after every behaviour's first frame, so the state wins over a part's own default clip.
+    for (Animation* a : sceneObject().getComponentsInChildren<Animation>())
+        a->play(it->second);
 }
 
 } // namespace engine

@@ -6,7 +6,8 @@
 namespace engine {
 
 /// Runs an animation state machine: scripts set its bool parameters, and after the frame's
-/// scripts it takes the first transition whose conditions hold (one per frame).
+/// scripts it takes the first transition whose conditions hold (one per frame). Entering a state
+/// that names a clip plays it on every Animation of this object and its children that has it.
 class Animator : public Behaviour {
 public:
     /// The machine; setting it resets parameters and state to its defaults.
@@ -28,11 +29,14 @@ public:
 
 private:
     void reset();
+    void playStateClip();
 
     AnimatorController controller_;
     std::map<std::string, bool> values_;
     std::string state_;
     float stateTime_ = 0.0f;
+    /// The current state's clip is still to be started (the default state's on the first frame).
+    bool clipPending_ = true;
 };
 
 } // namespace engine

@@ -22,6 +22,9 @@ void AnimatorController::validate() const {
                 throw std::invalid_argument("a transition from '" + t.from +
                                             "' tests the unknown parameter '" + name + "'");
     }
+    for (const auto& [state, clip] : clips)
+        if (!hasState(state))
+            throw std::invalid_argument("a clip is given for the unknown state '" + state + "'");
 }
 
 void from_json(const Json& j, AnimatorController& c) {
@@ -36,6 +39,7 @@ void from_json(const Json& j, AnimatorController& c) {
         read.transitions.push_back({t["from"].get<std::string>(), t["to"].get<std::string>(),
                                     t.value("when", std::map<std::string, bool>{})});
     }
+    read.clips = j.value("clips", std::map<std::string, std::string>{});
     read.validate();
     c = std::move(read);
 }
@@ -48,6 +52,7 @@ void to_json(Json& j, const AnimatorController& c) {
          {"states", c.states},
          {"defaultState", c.defaultState},
          {"transitions", transitions}};
+    if (!c.clips.empty()) j["clips"] = c.clips;
 }
 
 } // namespace engine

@@ -11,7 +11,8 @@ namespace engine {
 /// A state machine as data: bool parameters with defaults, named states, and transitions taken
 /// when every condition holds. Written in scene files as
 ///     {"parameters": {"isWalking": false}, "defaultState": "Idle", "states": ["Idle", "Walk"],
-///      "transitions": [{"from": "Idle", "to": "Walk", "when": {"isWalking": true}}]}
+///      "transitions": [{"from": "Idle", "to": "Walk", "when": {"isWalking": true}}],
+///      "clips": {"Walk": "Walk"}}
 /// A transition from "Any State" leaves any state but the one it leads to.
 struct AnimatorController {
     static constexpr const char* AnyState = "Any State";
@@ -29,6 +30,9 @@ struct AnimatorController {
     std::string defaultState;
     /// Checked in order; the first whose conditions hold is taken.
     std::vector<Transition> transitions;
+    /// State → the clip its animator's Animation components (on its object and below) play
+    /// on entering it; a state without one leaves them as they are.
+    std::map<std::string, std::string> clips;
 
     bool hasState(const std::string& name) const;
     /// Throws std::invalid_argument naming the first unknown state or parameter.

@@ -4,6 +4,8 @@
 #include "tools/meshes/MeshBuilder.h"
 
 #include <cmath>
+#include <map>
+#include <string>
 
 using namespace engine;
 
@@ -138,39 +140,65 @@ std::shared_ptr<Mesh> drone() {
 }
 
 /// A person two units tall from y = -1 (the soles) to 1, facing +z: shoes, jeans, a shirt, bare
-/// forearms, a head with hair and eyes, and a small backpack that shows which way is front.
-std::shared_ptr<Mesh> figure() {
-    MeshBuilder b;
+/// forearms, a head with hair and eyes, and a small backpack that shows which way is front. Each
+/// part that moves on its own is a mesh whose origin is its pivot (see figurePivots).
+std::vector<std::shared_ptr<Mesh>> figureParts() {
     const Color skin{0.93f, 0.74f, 0.6f}, shirt{0.85f, 0.36f, 0.14f}, jeans{0.2f, 0.29f, 0.48f},
         shoes{0.25f, 0.16f, 0.1f}, hair{0.3f, 0.18f, 0.08f}, pack{0.25f, 0.45f, 0.25f};
-    auto ball = [&](Vector3 at, Vector3 size, Color c) {
-        b.add(*ProceduralMesh::sphere(0.5f, 16, 10), place(at, size), c);
+    const std::map<std::string, Vector3> pivots = figurePivots();
+    std::vector<std::shared_ptr<Mesh>> parts;
+    // Each part is modelled in figure space and moved so that its pivot is its origin.
+    auto part = [&](const std::string& name, auto&& build) {
+        MeshBuilder b;
+        const Vector3 o = pivots.at(name);
+        auto box = [&](Vector3 at, Vector3 size, Color c, Quaternion q = Quaternion::identity()) {
+            b.box(at - o, size, c, q);
+        };
+        auto ball = [&](Vector3 at, Vector3 size, Color c) {
+            b.add(*ProceduralMesh::sphere(0.5f, 16, 10), place(at - o, size), c);
+        };
+        auto solid = [&](std::array<Vector3, 8> corners, Color c) {
+            for (Vector3& p : corners)
+                p = p - o;
+            b.hexahedron(corners, c);
+        };
+        build(box, ball, solid);
+        parts.push_back(b.mesh(name));
     };
+    part("FigureBody", [&](auto box, auto ball, auto solid) {
+        box({0, -0.06f, 0}, {0.4f, 0.16f, 0.22f}, jeans);
+        // The torso widens from the waist to the shoulders.
+        solid({Vector3{-0.19f, 0.02f, -0.11f},
+               {0.19f, 0.02f, -0.11f},
+               {-0.25f, 0.54f, -0.13f},
+               {0.25f, 0.54f, -0.13f},
+               {-0.19f, 0.02f, 0.11f},
+               {0.19f, 0.02f, 0.11f},
+               {-0.25f, 0.54f, 0.13f},
+               {0.25f, 0.54f, 0.13f}},
+              shirt);
+        box({0, 0.58f, 0}, {0.1f, 0.1f, 0.1f}, skin);
+        ball({0, 0.76f, 0}, {0.26f, 0.3f, 0.27f}, skin);
+        ball({0, 0.83f, -0.025f}, {0.28f, 0.2f, 0.28f}, hair);
+        for (float side : {-1.0f, 1.0f})
+            ball({0.055f * side, 0.77f, 0.12f}, {0.04f, 0.045f, 0.03f}, Dark);
+        box({0, 0.3f, -0.19f}, {0.32f, 0.38f, 0.12f}, pack);
+    });
     for (float side : {-1.0f, 1.0f}) {
-        b.box({0.11f * side, -0.95f, 0.04f}, {0.16f, 0.1f, 0.3f}, shoes);
-        b.box({0.11f * side, -0.5f, 0}, {0.16f, 0.82f, 0.18f}, jeans);
-        b.box({0.31f * side, 0.36f, 0}, {0.13f, 0.34f, 0.14f}, shirt, Quaternion::euler(0, 0, -6.0f * side));
-        b.box({0.33f * side, 0.02f, 0.01f}, {0.1f, 0.36f, 0.11f}, skin,
-              Quaternion::euler(0, 0, -4.0f * side));
-        ball({0.34f * side, -0.2f, 0.01f}, {0.11f, 0.13f, 0.11f}, skin);
-        ball({0.055f * side, 0.77f, 0.12f}, {0.04f, 0.045f, 0.03f}, Dark);
+        const std::string name = side < 0 ? "Left" : "Right";
+        part("Figure" + name + "Arm", [&](auto box, auto ball, auto) {
+            box({0.31f * side, 0.36f, 0}, {0.13f, 0.34f, 0.14f}, shirt,
+                Quaternion::euler(0, 0, -6.0f * side));
+            box({0.33f * side, 0.02f, 0.01f}, {0.1f, 0.36f, 0.11f}, skin,
+                Quaternion::euler(0, 0, -4.0f * side));
+            ball({0.34f * side, -0.2f, 0.01f}, {0.11f, 0.13f, 0.11f}, skin);
+        });
+        part("Figure" + name + "Leg", [&](auto box, auto, auto) {
+            box({0.11f * side, -0.95f, 0.04f}, {0.16f, 0.1f, 0.3f}, shoes);
+            box({0.11f * side, -0.5f, 0}, {0.16f, 0.82f, 0.18f}, jeans);
+        });
     }
-    b.box({0, -0.06f, 0}, {0.4f, 0.16f, 0.22f}, jeans);
-    // The torso widens from the waist to the shoulders.
-    b.hexahedron({Vector3{-0.19f, 0.02f, -0.11f},
-                  {0.19f, 0.02f, -0.11f},
-                  {-0.25f, 0.54f, -0.13f},
-                  {0.25f, 0.54f, -0.13f},
-                  {-0.19f, 0.02f, 0.11f},
-                  {0.19f, 0.02f, 0.11f},
-                  {-0.25f, 0.54f, 0.13f},
-                  {0.25f, 0.54f, 0.13f}},
-                 shirt);
-    b.box({0, 0.58f, 0}, {0.1f, 0.1f, 0.1f}, skin);
-    ball({0, 0.76f, 0}, {0.26f, 0.3f, 0.27f}, skin);
-    ball({0, 0.83f, -0.025f}, {0.28f, 0.2f, 0.28f}, hair);
-    b.box({0, 0.3f, -0.19f}, {0.32f, 0.38f, 0.12f}, pack);
-    return b.mesh("Figure");
+    return parts;
 }
 
 /// A pickup crystal: a hexagonal prism with pointed ends, one unit tall and wide.
@@ -210,9 +238,23 @@ std::shared_ptr<Mesh> shockwave() {
 }
 } // namespace
 
+std::map<std::string, Vector3> figurePivots() {
+    return {{"FigureBody", {0, -0.06f, 0}},
+            {"FigureLeftArm", {-0.31f, 0.5f, 0}},
+            {"FigureRightArm", {0.31f, 0.5f, 0}},
+            {"FigureLeftLeg", {-0.11f, -0.1f, 0}},
+            {"FigureRightLeg", {0.11f, -0.1f, 0}}};
+}
+
 std::vector<std::shared_ptr<Mesh>> showcaseMeshes() {
-    return {enemyFighter(), enemyFighterGlow(), playerShip(), playerShipGlow(), missile(),  missileFlame(),
-            drone(),        figure(),           crystal(),    turnstile(),      shockwave()};
+    std::vector<std::shared_ptr<Mesh>> meshes = {enemyFighter(),   enemyFighterGlow(), playerShip(),
+                                                 playerShipGlow(), missile(),          missileFlame(),
+                                                 drone()};
+    for (auto& part : figureParts())
+        meshes.push_back(part);
+    for (auto& m : {crystal(), turnstile(), shockwave()})
+        meshes.push_back(m);
+    return meshes;
 }
 
 } // namespace meshgen

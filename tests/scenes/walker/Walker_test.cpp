@@ -241,3 +241,55 @@ TEST(WalkerRun, WalkingWithWMovesThePlayerAndTheFigure) {
     EXPECT_GT((*player)["position"][2].get<float>(), -6.0f + 5.0f);
     EXPECT_NEAR((*figure)["position"][2].get<float>(), -2.0f + 1.0f, 1e-3f);
 }
+
+namespace {
+
+float signedDegrees(const engine::Json& angles, int axis) {
+    const float a = angles[axis].get<float>();
+    return a > 180.0f ? a - 360.0f : a;
+}
+
+} // namespace
+
+TEST(WalkerRun, TheFigurePartsBreatheWalkAndRunWithTheStates) {
+    using testing_support::ShowcaseRun;
+    struct Case {
+        const char* what;
+        const char* script;
+        int frames;
+        // At a swing's height: the left leg's and left arm's pitch, the body's lean, twist and height.
+        float leftLeg, leftArm, bodyLean, bodyTwist, bodyY;
+        // How far the body and legs sink together, so that the soles stay on the ground.
+        float sink;
+    };
+    const float runSink = 0.9f * (1.0f - std::cos(40.0f * 3.14159265f / 180.0f));
+    for (const Case& c : {
+             Case{"idle, at the top of a breath", R"({"events": []})", 91, 0, 0, 0, 0, -0.048f, 0},
+             Case{"a quarter into the walk", R"({"events": [{"frame": 10, "keyDown": "W"}]})", 25, -25, 20, 3,
+                  4, -0.1443f, 0.0843f},
+             Case{"a quarter into the run",
+                  R"({"events": [{"frame": 10, "keyDown": "W"}, {"frame": 11, "keyDown": "LeftShift"}]})", 20,
+                  -40, 40, 15, 6, -0.06f - runSink, runSink},
+         }) {
+        const ShowcaseRun r = ShowcaseRun::run(
+            SHOWCASE_BINARY, "--scene 3 --seed 7 --frames " + std::to_string(c.frames), c.script);
+        ASSERT_EQ(r.code, 0) << r.output;
+        const engine::Json* body = r.object("PlayerFigure/Body");
+        const engine::Json* leftLeg = r.object("PlayerFigure/LeftLeg");
+        const engine::Json* rightLeg = r.object("PlayerFigure/RightLeg");
+        const engine::Json* leftArm = r.object("PlayerFigure/Body/LeftArm");
+        const engine::Json* rightArm = r.object("PlayerFigure/Body/RightArm");
+        ASSERT_TRUE(body && leftLeg && rightLeg && leftArm && rightArm) << c.what;
+        EXPECT_NEAR(signedDegrees((*leftLeg)["rotation"], 0), c.leftLeg, 0.2f) << c.what;
+        EXPECT_NEAR(signedDegrees((*rightLeg)["rotation"], 0), -c.leftLeg, 0.2f)
+            << c.what << ": legs in turn";
+        EXPECT_NEAR(signedDegrees((*leftArm)["rotation"], 0), c.leftArm, 0.2f) << c.what;
+        EXPECT_NEAR(signedDegrees((*body)["rotation"], 0), c.bodyLean, 0.2f) << c.what;
+        EXPECT_NEAR(signedDegrees((*body)["rotation"], 1), c.bodyTwist, 0.2f) << c.what;
+        EXPECT_NEAR((*body)["position"][1].get<float>(), c.bodyY, 2e-3f) << c.what;
+        EXPECT_NEAR((*leftLeg)["position"][1].get<float>(), -0.1f - c.sink, 2e-3f) << c.what;
+        EXPECT_NEAR((*rightLeg)["position"][1].get<float>(), -0.1f - c.sink, 2e-3f) << c.what;
+        EXPECT_NEAR((*rightArm)["position"][1].get<float>(), 0.56f, 1e-4f)
+            << c.what << ": arms ride on the body";
+    }
+}

@@ -1,5 +1,6 @@
 #include "tools/meshes/MeshBuilder.h"
 
+#include "engine/core/Json.h"
 #include "engine/core/Object.h"
 #include "engine/render/GltfLoader.h"
 #include "tools/meshes/GltfWriter.h"
@@ -7,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
 using namespace engine;
 using meshgen::MeshBuilder;
@@ -129,4 +134,45 @@ TEST(GltfWriter, AnInvalidMeshIsRefusedAndNothingIsWritten) {
     broken.triangles = {0, 1, 7};
     EXPECT_THROW(meshgen::writeGltf(broken, path.string()), EngineError);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(FigureParts, TheTemplateAssemblesThePartsAtTheirPivotsFromTheCommittedFiles) {
+    const std::filesystem::path assets =
+        std::getenv("SHOWCASE_ASSETS") ? std::getenv("SHOWCASE_ASSETS") : "assets";
+    std::ifstream in(assets / "templates" / "PlayerFigure.json");
+    ASSERT_TRUE(in);
+    const Json figure = Json::parse(in);
+
+    // Each part's place in the figure: its local position added up along its parents.
+    std::map<std::string, Vector3> placed;
+    auto collect = [&](auto&& self, const Json& object, Vector3 origin) -> void {
+        for (const Json& child : object.value("children", Json::array())) {
+            const Vector3 at = origin + child.value("position", Vector3{});
+            for (const Json& c : child.at("components"))
+                if (c.at("type") == "MeshFilter") placed[c.at("mesh").get<std::string>()] = at;
+            self(self, child, at);
+        }
+    };
+    collect(collect, figure, Vector3{});
+
+    const auto pivots = meshgen::figurePivots();
+    ASSERT_EQ(placed.size(), pivots.size());
+    float lowest = 1e9f, highest = -1e9f;
+    for (const auto& mesh : meshgen::showcaseMeshes()) {
+        auto pivot = pivots.find(mesh->name);
+        if (pivot == pivots.end()) continue;
+        ASSERT_TRUE(placed.contains(mesh->name)) << mesh->name;
+        EXPECT_NEAR((placed[mesh->name] - pivot->second).magnitude(), 0.0f, 1e-5f) << mesh->name;
+        // The committed file is what the generator makes now.
+        auto committed = GltfLoader::load((assets / "meshes" / (mesh->name + ".gltf")).string());
+        ASSERT_EQ(committed->vertices.size(), mesh->vertices.size()) << mesh->name;
+        for (size_t i = 0; i < mesh->vertices.size(); ++i) {
+            ASSERT_NEAR((committed->vertices[i] - mesh->vertices[i]).magnitude(), 0.0f, 1e-5f) << mesh->name;
+            lowest = std::min(lowest, mesh->vertices[i].y + pivot->second.y);
+            highest = std::max(highest, mesh->vertices[i].y + pivot->second.y);
+        }
+    }
+    EXPECT_NEAR(lowest, -1.0f, 1e-4f) << "the soles";
+    EXPECT_GT(highest, 0.9f) << "the top of the head";
+    EXPECT_LE(highest, 1.0f);
 }
