@@ -1,2 +1,2 @@
 target_link_libraries(bench_avatar_core PRIVATE avatar_core engine_platform test_support)
-showcase_link_components(bench_avatar_core engine_render engine_render_gl avatar_registry avatar_dna avatar_definition)
+showcase_link_components(bench_avatar_core avatar_core engine_render engine_render_gl avatar_registry avatar_dna avatar_definition)

@@ -34,9 +34,11 @@ ZELGeneratorBase* ZELAvatarBase::FindOrMakeGenerator(engine::Engine& e) {
     engine::SceneObject* o = e.scene().createObject("ZELGenerator");
     auto* merge = o->addComponent<ZELTextureMerge>();
     auto* combiner = o->addComponent<ZELMeshCombiner>();
-    auto* g = o->addComponent<ZELGeneratorBuiltin>();
+    // Its helpers are set before its creation hook runs, as a generator from data would have them.
+    auto* g = static_cast<ZELGeneratorBuiltin*>(o->addComponentDeferred("ZELGeneratorBuiltin"));
     g->textureMerge = engine::Handle<ZELTextureMerge>(merge);
     g->meshCombiner = engine::Handle<ZELMeshCombiner>(combiner);
+    e.scene().awaken(*o);
     return g;
 }
 
