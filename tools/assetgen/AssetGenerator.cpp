@@ -4,8 +4,8 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 
+#include "tools/gltf/GltfBuilder.h"
 #include <nlohmann/json.hpp>
-#include <tiny_gltf.h>
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -456,47 +456,23 @@ void writeSlotMesh(const fs::path& file, const SlotSpec& slot, const RigPose& ri
             }
     }
 
-    tinygltf::Model m;
-    m.asset.version = "2.0";
-    m.asset.generator = "showcase assetgen";
-    std::vector<unsigned char> buf;
-    auto view = [&](const void* data, size_t bytes, int target) {
-        while (buf.size() % 4)
-            buf.push_back(0);
-        tinygltf::BufferView v;
-        v.buffer = 0;
-        v.byteOffset = buf.size();
-        v.byteLength = bytes;
-        v.target = target;
-        buf.insert(buf.end(), static_cast<const unsigned char*>(data),
-                   static_cast<const unsigned char*>(data) + bytes);
-        m.bufferViews.push_back(v);
-        return static_cast<int>(m.bufferViews.size() - 1);
-    };
-    auto accessor = [&](int v, int comp, size_t count, int type) {
-        tinygltf::Accessor a;
-        a.bufferView = v;
-        a.componentType = comp;
-        a.count = count;
-        a.type = type;
-        m.accessors.push_back(a);
-        return static_cast<int>(m.accessors.size() - 1);
-    };
+    gltfout::GltfBuilder g("showcase assetgen");
+    tinygltf::Model& m = g.model;
     const size_t nv = pos.size() / 3;
-    const int aPos = accessor(view(pos.data(), pos.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
-                              TINYGLTF_COMPONENT_TYPE_FLOAT, nv, TINYGLTF_TYPE_VEC3);
+    const int aPos = g.addAccessor(pos.data(), pos.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER,
+                                   TINYGLTF_COMPONENT_TYPE_FLOAT, nv, TINYGLTF_TYPE_VEC3);
     m.accessors[static_cast<size_t>(aPos)].minValues = {lo.x, lo.y, lo.z};
     m.accessors[static_cast<size_t>(aPos)].maxValues = {hi.x, hi.y, hi.z};
-    const int aNrm = accessor(view(nrm.data(), nrm.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
-                              TINYGLTF_COMPONENT_TYPE_FLOAT, nv, TINYGLTF_TYPE_VEC3);
-    const int aUv = accessor(view(uv.data(), uv.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
-                             TINYGLTF_COMPONENT_TYPE_FLOAT, nv, TINYGLTF_TYPE_VEC2);
-    const int aJnt = accessor(view(jnt.data(), jnt.size() * 2, TINYGLTF_TARGET_ARRAY_BUFFER),
-                              TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, nv, TINYGLTF_TYPE_VEC4);
-    const int aWts = accessor(view(wts.data(), wts.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER),
-                              TINYGLTF_COMPONENT_TYPE_FLOAT, nv, TINYGLTF_TYPE_VEC4);
-    const int aIdx = accessor(view(idx.data(), idx.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER),
-                              TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, idx.size(), TINYGLTF_TYPE_SCALAR);
+    const int aNrm = g.addAccessor(nrm.data(), nrm.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER,
+                                   TINYGLTF_COMPONENT_TYPE_FLOAT, nv, TINYGLTF_TYPE_VEC3);
+    const int aUv = g.addAccessor(uv.data(), uv.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER,
+                                  TINYGLTF_COMPONENT_TYPE_FLOAT, nv, TINYGLTF_TYPE_VEC2);
+    const int aJnt = g.addAccessor(jnt.data(), jnt.size() * 2, TINYGLTF_TARGET_ARRAY_BUFFER,
+                                   TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, nv, TINYGLTF_TYPE_VEC4);
+    const int aWts = g.addAccessor(wts.data(), wts.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER,
+                                   TINYGLTF_COMPONENT_TYPE_FLOAT, nv, TINYGLTF_TYPE_VEC4);
+    const int aIdx = g.addAccessor(idx.data(), idx.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER,
+                                   TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, idx.size(), TINYGLTF_TYPE_SCALAR);
 
     // Inverse bind matrices, mirrored as S M S with S = diag(-1, 1, 1, 1).
     std::vector<float> ibm;
@@ -506,20 +482,12 @@ void writeSlotMesh(const fs::path& file, const SlotSpec& slot, const RigPose& ri
             for (int r = 0; r < 4; ++r)
                 ibm.push_back(inv.m[c][r] * (((r == 0) != (c == 0)) ? -1.0f : 1.0f));
     }
-    const int aIbm = accessor(view(ibm.data(), ibm.size() * 4, 0), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                              rig.world.size(), TINYGLTF_TYPE_MAT4);
-    m.buffers.push_back({});
-    m.buffers[0].data = buf;
-
-    tinygltf::Primitive prim;
-    prim.attributes = {
-        {"POSITION", aPos}, {"NORMAL", aNrm}, {"TEXCOORD_0", aUv}, {"JOINTS_0", aJnt}, {"WEIGHTS_0", aWts}};
-    prim.indices = aIdx;
-    prim.mode = TINYGLTF_MODE_TRIANGLES;
-    tinygltf::Mesh mesh;
-    mesh.name = slot.name;
-    mesh.primitives.push_back(prim);
-    m.meshes.push_back(mesh);
+    const int aIbm = g.addAccessor(ibm.data(), ibm.size() * 4, 0, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                   rig.world.size(), TINYGLTF_TYPE_MAT4);
+    g.addTriangleMesh(
+        slot.name,
+        {{"POSITION", aPos}, {"NORMAL", aNrm}, {"TEXCOORD_0", aUv}, {"JOINTS_0", aJnt}, {"WEIGHTS_0", aWts}},
+        aIdx);
 
     // Node 0 is the mesh; nodes 1.. are the bones, then a "Root" node holding the rig.
     tinygltf::Node meshNode;
@@ -556,10 +524,7 @@ void writeSlotMesh(const fs::path& file, const SlotSpec& slot, const RigPose& ri
     m.scenes.push_back(scene);
     m.defaultScene = 0;
 
-    fs::create_directories(file.parent_path());
-    tinygltf::TinyGLTF writer;
-    if (!writer.WriteGltfSceneToFile(&m, file.string(), false, true, false, false))
-        throw std::runtime_error("cannot write " + file.string());
+    g.write(file, false);
 }
 
 // ---- Overlays ---------------------------------------------------------------------------
