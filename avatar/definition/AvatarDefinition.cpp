@@ -1,6 +1,9 @@
 #include "avatar/definition/AvatarDefinition.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cctype>
@@ -99,7 +102,57 @@ std::uint32_t pack(engine::Color c) {
     return ColorDef::ToUInt(engine::toColor32(c));
 }
 
+using engine::Json;
+
+[[noreturn]] void wrongType(const std::string& what, const char* expected, const Json& j) {
+    throw std::invalid_argument(what + " must be " + expected + ", got " + j.dump());
+}
+
+/// Member `key` of object `j`, or null when it is missing.
+const Json& member(const Json& j, const char* key) {
+    static const Json missing;
+    const auto it = j.find(key);
+    return it == j.end() ? missing : *it;
+}
+
+std::string text(const Json& j, const std::string& what) {
+    if (j.is_null()) return {};
+    if (!j.is_string()) wrongType(what, "a text", j);
+    return j.get<std::string>();
+}
+
+/// A whole number of type Int; a missing member reads as 0.
+template <typename Int> Int number(const Json& j, const std::string& what) {
+    return j.is_null() ? Int{0} : engine::jsonInt<Int>(j, what);
+}
+
+/// Calls fn(element, "what[i]") for every element of the array `j`; null is no array at all.
+template <class F> bool forEachElement(const Json& j, const std::string& what, F&& fn) {
+    if (j.is_null()) return false;
+    if (!j.is_array()) wrongType(what, "an array", j);
+    for (size_t i = 0; i < j.size(); ++i)
+        fn(j[i], what + "[" + std::to_string(i) + "]");
+    return true;
+}
+
+void requireObject(const Json& j, const std::string& what) {
+    if (!j.is_object()) wrongType(what, "an object", j);
+}
+
 } // namespace
+
+void AvatarDefinition::Validate() const {
+    constexpr std::int32_t Max = SharedColorDef::MaxChannels;
+    for (const SharedColorDef& c : Colors.value_or(std::vector<SharedColorDef>{})) {
+        if (c.count < 0 || c.count > Max)
+            throw std::out_of_range("colour '" + c.name + "': channel count " + std::to_string(c.count) +
+                                    " is outside 0.." + std::to_string(Max));
+        for (const ColorDef& ch : c.channels)
+            if (ch.chan < 0 || ch.chan >= Max)
+                throw std::out_of_range("colour '" + c.name + "': channel " + std::to_string(ch.chan) +
+                                        " is outside 0.." + std::to_string(Max - 1));
+    }
+}
 
 void AvatarDefinition::SetColors(const std::vector<OverlayColorData>& CurrentColors) {
     std::vector<SharedColorDef> out;
@@ -249,6 +302,7 @@ AvatarDefinition AvatarDefinition::FromCompressedString(std::string_view compres
     });
     if (race) adf.RaceName = *race;
     adf.Colors = std::move(colors);
+    adf.Validate();
     return adf;
 }
 
@@ -276,6 +330,64 @@ AvatarDefinition AvatarDefinition::FromASCIIString(const std::vector<std::uint8_
     for (std::uint8_t b : asciiString)
         text.push_back(b < 0x80 ? static_cast<char>(b) : '?');
     return FromCompressedString(text, '\n');
+}
+
+std::string AvatarDefinition::ToJSONString(int indent) const {
+    using Ordered = nlohmann::ordered_json;
+    Ordered j = {{"RaceName", RaceName}};
+    j["Wardrobe"] = Wardrobe ? Ordered(*Wardrobe) : Ordered(nullptr);
+    j["Colors"] = nullptr;
+    if (Colors) {
+        j["Colors"] = Ordered::array();
+        for (const SharedColorDef& c : *Colors) {
+            Ordered channels = Ordered::array();
+            for (const ColorDef& ch : c.channels)
+                channels.push_back({{"chan", ch.chan}, {"mCol", ch.mCol}, {"aCol", ch.aCol}});
+            j["Colors"].push_back({{"name", c.name}, {"count", c.count}, {"channels", std::move(channels)}});
+        }
+    }
+    j["Dna"] = nullptr;
+    if (Dna) {
+        j["Dna"] = Ordered::array();
+        for (const DnaDef& d : *Dna)
+            j["Dna"].push_back({{"Name", d.Name}, {"val", d.val}});
+    }
+    return j.dump(indent);
+}
+
+AvatarDefinition AvatarDefinition::FromJSONString(std::string_view json) {
+    const Json j = Json::parse(json);
+    requireObject(j, "the definition");
+    AvatarDefinition adf;
+    adf.RaceName = text(member(j, "RaceName"), "RaceName");
+    std::vector<std::string> wardrobe;
+    if (forEachElement(member(j, "Wardrobe"), "Wardrobe",
+                       [&](const Json& w, const std::string& what) { wardrobe.push_back(text(w, what)); }))
+        adf.Wardrobe = std::move(wardrobe);
+    std::vector<SharedColorDef> colors;
+    if (forEachElement(member(j, "Colors"), "Colors", [&](const Json& c, const std::string& what) {
+            requireObject(c, what);
+            SharedColorDef def(text(member(c, "name"), what + ".name"),
+                               number<std::int32_t>(member(c, "count"), what + ".count"));
+            forEachElement(
+                member(c, "channels"), what + ".channels", [&](const Json& ch, const std::string& at) {
+                    requireObject(ch, at);
+                    def.channels.emplace_back(number<std::int32_t>(member(ch, "chan"), at + ".chan"),
+                                              number<std::uint32_t>(member(ch, "mCol"), at + ".mCol"),
+                                              number<std::uint32_t>(member(ch, "aCol"), at + ".aCol"));
+                });
+            colors.push_back(std::move(def));
+        }))
+        adf.Colors = std::move(colors);
+    std::vector<DnaDef> dna;
+    if (forEachElement(member(j, "Dna"), "Dna", [&](const Json& d, const std::string& what) {
+            requireObject(d, what);
+            dna.emplace_back(text(member(d, "Name"), what + ".Name"),
+                             number<std::int32_t>(member(d, "val"), what + ".val"));
+        }))
+        adf.Dna = std::move(dna);
+    adf.Validate();
+    return adf;
 }
 
 } // namespace avatar
