@@ -126,6 +126,11 @@ template <typename Int> Int number(const Json& j, const std::string& what) {
     return j.is_null() ? Int{0} : engine::jsonInt<Int>(j, what);
 }
 
+/// A whole number in [lo, hi]; a missing member reads as 0.
+std::int32_t number(const Json& j, const std::string& what, std::int32_t lo, std::int32_t hi) {
+    return j.is_null() ? 0 : static_cast<std::int32_t>(engine::jsonInteger(j, what, lo, hi));
+}
+
 /// Calls fn(element, "what[i]") for every element of the array `j`; null is no array at all.
 template <class F> bool forEachElement(const Json& j, const std::string& what, F&& fn) {
     if (j.is_null()) return false;
@@ -368,13 +373,14 @@ AvatarDefinition AvatarDefinition::FromJSONString(std::string_view json) {
     if (forEachElement(member(j, "Colors"), "Colors", [&](const Json& c, const std::string& what) {
             requireObject(c, what);
             SharedColorDef def(text(member(c, "name"), what + ".name"),
-                               number<std::int32_t>(member(c, "count"), what + ".count"));
+                               number(member(c, "count"), what + ".count", 0, SharedColorDef::MaxChannels));
             forEachElement(
                 member(c, "channels"), what + ".channels", [&](const Json& ch, const std::string& at) {
                     requireObject(ch, at);
-                    def.channels.emplace_back(number<std::int32_t>(member(ch, "chan"), at + ".chan"),
-                                              number<std::uint32_t>(member(ch, "mCol"), at + ".mCol"),
-                                              number<std::uint32_t>(member(ch, "aCol"), at + ".aCol"));
+                    def.channels.emplace_back(
+                        number(member(ch, "chan"), at + ".chan", 0, SharedColorDef::MaxChannels - 1),
+                        number<std::uint32_t>(member(ch, "mCol"), at + ".mCol"),
+                        number<std::uint32_t>(member(ch, "aCol"), at + ".aCol"));
                 });
             colors.push_back(std::move(def));
         }))
