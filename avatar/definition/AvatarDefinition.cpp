@@ -48,35 +48,36 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-/// Decimal 32-bit signed integer, blanks allowed around it, an optional sign.
-std::int32_t parseDecimal(std::string_view text) {
+/// Decimal 32-bit signed integer, blanks allowed around it, an optional sign; `what` names the
+/// field in errors.
+std::int32_t parseDecimal(std::string_view text, const std::string& what) {
     std::string_view s = trim(text);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     std::int64_t v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec == std::errc::invalid_argument || end != s.data() + s.size())
-        throw std::invalid_argument("not a decimal number: '" + std::string(text) + "'");
+        throw std::invalid_argument(what + " is not a decimal number: '" + std::string(text) + "'");
     if (ec == std::errc::result_out_of_range || v < INT32_MIN || v > INT32_MAX)
-        throw std::overflow_error("decimal number does not fit 32 bits: '" + std::string(text) + "'");
+        throw std::overflow_error(what + " does not fit 32 bits: '" + std::string(text) + "'");
     return static_cast<std::int32_t>(v);
 }
 
 /// Hexadecimal 32-bit pattern, blanks allowed around it, no sign or prefix.
-std::uint32_t parseHex(std::string_view text) {
+std::uint32_t parseHex(std::string_view text, const std::string& what) {
     const std::string_view s = trim(text);
     std::uint64_t v = 0;
     bool any = false;
     for (char c : s) {
         if (!std::isxdigit(static_cast<unsigned char>(c)))
-            throw std::invalid_argument("not a hexadecimal number: '" + std::string(text) + "'");
+            throw std::invalid_argument(what + " is not a hexadecimal number: '" + std::string(text) + "'");
         v = v * 16 + static_cast<std::uint64_t>(std::isdigit(static_cast<unsigned char>(c))
                                                     ? c - '0'
                                                     : (std::toupper(c) - 'A' + 10));
         if (v > UINT32_MAX)
-            throw std::overflow_error("hexadecimal number does not fit 32 bits: '" + std::string(text) + "'");
+            throw std::overflow_error(what + " does not fit 32 bits: '" + std::string(text) + "'");
         any = true;
     }
-    if (!any) throw std::invalid_argument("not a hexadecimal number: '" + std::string(text) + "'");
+    if (!any) throw std::invalid_argument(what + " is not a hexadecimal number: '" + std::string(text) + "'");
     return static_cast<std::uint32_t>(v);
 }
 
@@ -281,15 +282,17 @@ AvatarDefinition AvatarDefinition::FromCompressedString(std::string_view compres
             std::array<std::string_view, 2> parts, head;
             if (splitInto(content, '=', parts) < 2) return;
             if (splitInto(parts[0], ',', head) < 2) return;
-            SharedColorDef color(std::string(head[0]), parseDecimal(head[1]));
+            const std::string of = "colour '" + std::string(head[0]) + "' ";
+            SharedColorDef color(std::string(head[0]), parseDecimal(head[1], of + "count"));
             std::vector<ColorDef> channels;
             forEachPiece(parts[1], ';', [&](std::string_view piece) {
                 std::array<std::string_view, 3> v;
                 const size_t n = splitInto(piece, ',', v);
                 if (n == 3)
-                    channels.emplace_back(parseDecimal(v[0]), parseHex(v[1]), parseHex(v[2]));
+                    channels.emplace_back(parseDecimal(v[0], of + "chan"), parseHex(v[1], of + "mCol"),
+                                          parseHex(v[2], of + "aCol"));
                 else if (n == 2)
-                    channels.emplace_back(parseDecimal(v[0]), parseHex(v[1]), 0u);
+                    channels.emplace_back(parseDecimal(v[0], of + "chan"), parseHex(v[1], of + "mCol"), 0u);
             });
             color.SetChannels(std::move(channels));
             colors.push_back(std::move(color));
@@ -300,7 +303,8 @@ AvatarDefinition AvatarDefinition::FromCompressedString(std::string_view compres
                 anyPiece = true;
                 std::array<std::string_view, 2> v;
                 if (splitInto(piece, '=', v) >= 2)
-                    dna.emplace_back(std::string(v[0]), static_cast<std::int32_t>(parseHex(v[1])));
+                    dna.emplace_back(std::string(v[0]), static_cast<std::int32_t>(parseHex(
+                                                            v[1], "DNA '" + std::string(v[0]) + "' val")));
             });
             if (anyPiece) adf.Dna = std::move(dna);
         }

@@ -124,28 +124,34 @@ TEST(AvatarDefinition, MalformedInputRaisesWithoutPartialResult) {
     struct Case {
         const char* text;
         const char* kind;
+        const char* mentions;
     };
     const Case cases[] = {
-        {"R:A|C:Skin,x=0,FF;|", "format"},
-        {"R:A|C:Skin,3=0,GG;|", "format"},
-        {"R:A|D:height=12Z;|", "format"},
-        {"R:A|C:Skin,99999999999=0,FF;|", "overflow"},
-        {"R:A|C:Skin,3=0,1FFFFFFFF;|", "overflow"},
-        {"R:A|D:height=100000000;|", "overflow"},
-        {"R:A|W|", "range"},
-        {"D", "range"},
+        {"R:A|C:Skin,x=0,FF;|", "format", "colour 'Skin' count"},
+        {"R:A|C:Skin,3=0,GG;|", "format", "colour 'Skin' mCol"},
+        {"R:A|C:Skin,3=0,FF,-1;|", "format", "colour 'Skin' aCol"},
+        {"R:A|D:height=12Z;|", "format", "DNA 'height' val"},
+        {"R:A|C:Skin,99999999999=0,FF;|", "overflow", "colour 'Skin' count"},
+        {"R:A|C:Skin,3=9999999999,FF;|", "overflow", "colour 'Skin' chan"},
+        {"R:A|C:Skin,3=0,1FFFFFFFF;|", "overflow", "colour 'Skin' mCol"},
+        {"R:A|D:height=100000000;|", "overflow", "DNA 'height' val"},
+        {"R:A|W|", "range", "W"},
+        {"D", "range", "D"},
     };
     for (const Case& c : cases) {
         const std::string kind = c.kind;
         try {
             AvatarDefinition::FromCompressedString(c.text, '|');
             ADD_FAILURE() << c.text << " was read";
-        } catch (const std::overflow_error&) {
+        } catch (const std::overflow_error& e) {
             EXPECT_EQ(kind, "overflow") << c.text;
-        } catch (const std::out_of_range&) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        } catch (const std::out_of_range& e) {
             EXPECT_EQ(kind, "range") << c.text;
-        } catch (const std::invalid_argument&) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        } catch (const std::invalid_argument& e) {
             EXPECT_EQ(kind, "format") << c.text;
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
 }
