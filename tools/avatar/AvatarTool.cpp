@@ -1,6 +1,7 @@
 // The avatar command-line tool:
 //   avatar convert --from text|ascii|json --to text|ascii|json [--sep C] [IN [OUT]]
 //   avatar dna --race NAME [--set name=value ...]
+//   avatar render DEFINITION OUT.png [--width W] [--height H] [--frames N]
 // Input from IN or standard input, output to OUT or standard output. Errors exit with 1 (usage)
 // or 2 (bad input).
 #include "avatar/core/ZELData.h"
@@ -16,6 +17,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -164,6 +167,20 @@ int main(int argc, char** argv) {
         if (args.empty()) throw UsageError("no command given");
         const std::string command = args.front();
         args.erase(args.begin());
+        // Every option a command does not know is refused, so none is taken for a file name.
+        const std::map<std::string, std::set<std::string>> options = {
+            {"convert", {"--from", "--to", "--sep"}},
+            {"dna", {"--race", "--set"}},
+            {"render", {"--width", "--height", "--frames"}}};
+        if (auto known = options.find(command); known != options.end())
+            for (const std::string& a : args) {
+                if (a == "--help" || a == "-h") {
+                    std::cout << Usage;
+                    return 0;
+                }
+                if (a.rfind("--", 0) == 0 && !known->second.count(a))
+                    throw UsageError("unknown option " + a + " of " + command);
+            }
         if (command == "convert") return convert(args);
         if (command == "dna") return dna(args);
         if (command == "render") return avatar::RenderAvatarCommand(args);

@@ -96,6 +96,10 @@ TEST(AvatarTool, BadInputGetsAMessageAndANonZeroExit) {
         {"render /nonexistent.json /tmp/x.png", "", "/nonexistent.json", 2},
         {"render AA* /tmp/x.png --width 1.5", "", "--width", 2},
         {"render AA* /tmp/x.png --height 100000", "", "--height", 2},
+        {"convert --from text --to json IN --help", "", "usage", 0},
+        {"dna -h", "", "usage", 0},
+        {"convert --from text --to json --bogus", "", "unknown option --bogus", 1},
+        {"render AA* --out.png", "", "unknown option --out.png", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args + " < " + c.input);
