@@ -62,8 +62,9 @@ struct AvatarDefinition {
     std::string ToJSONString(int indent = -1) const;
     /// Reads the JSON form. A missing or null section is absent and a missing member keeps its
     /// default; a member of the wrong type or a number that is not a whole number in its field's
-    /// range throws std::invalid_argument naming the field ("Colors[0].channels[1].chan"), text
-    /// that is not JSON nlohmann::json::parse_error; then Validate. No partial result.
+    /// range (a count 0..16, a channel 0..15) throws std::invalid_argument naming the field
+    /// ("Colors[0].channels[1].chan"), text that is not JSON nlohmann::json::parse_error. No
+    /// partial result.
     static AvatarDefinition FromJSONString(std::string_view json);
 
     bool operator==(const AvatarDefinition&) const = default;
