@@ -1,6 +1,9 @@
 #include "avatar/definition/AvatarDefinition.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Numbers.h"
+
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cctype>
@@ -45,35 +48,36 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-/// Decimal 32-bit signed integer, blanks allowed around it, an optional sign.
-std::int32_t parseDecimal(std::string_view text) {
+/// Decimal 32-bit signed integer, blanks allowed around it, an optional sign; `what` names the
+/// field in errors.
+std::int32_t parseDecimal(std::string_view text, const std::string& what) {
     std::string_view s = trim(text);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     std::int64_t v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec == std::errc::invalid_argument || end != s.data() + s.size())
-        throw std::invalid_argument("not a decimal number: '" + std::string(text) + "'");
+        throw std::invalid_argument(what + " is not a decimal number: '" + std::string(text) + "'");
     if (ec == std::errc::result_out_of_range || v < INT32_MIN || v > INT32_MAX)
-        throw std::overflow_error("decimal number does not fit 32 bits: '" + std::string(text) + "'");
+        throw std::overflow_error(what + " does not fit 32 bits: '" + std::string(text) + "'");
     return static_cast<std::int32_t>(v);
 }
 
 /// Hexadecimal 32-bit pattern, blanks allowed around it, no sign or prefix.
-std::uint32_t parseHex(std::string_view text) {
+std::uint32_t parseHex(std::string_view text, const std::string& what) {
     const std::string_view s = trim(text);
     std::uint64_t v = 0;
     bool any = false;
     for (char c : s) {
         if (!std::isxdigit(static_cast<unsigned char>(c)))
-            throw std::invalid_argument("not a hexadecimal number: '" + std::string(text) + "'");
+            throw std::invalid_argument(what + " is not a hexadecimal number: '" + std::string(text) + "'");
         v = v * 16 + static_cast<std::uint64_t>(std::isdigit(static_cast<unsigned char>(c))
                                                     ? c - '0'
                                                     : (std::toupper(c) - 'A' + 10));
         if (v > UINT32_MAX)
-            throw std::overflow_error("hexadecimal number does not fit 32 bits: '" + std::string(text) + "'");
+            throw std::overflow_error(what + " does not fit 32 bits: '" + std::string(text) + "'");
         any = true;
     }
-    if (!any) throw std::invalid_argument("not a hexadecimal number: '" + std::string(text) + "'");
+    if (!any) throw std::invalid_argument(what + " is not a hexadecimal number: '" + std::string(text) + "'");
     return static_cast<std::uint32_t>(v);
 }
 
@@ -99,7 +103,62 @@ std::uint32_t pack(engine::Color c) {
     return ColorDef::ToUInt(engine::toColor32(c));
 }
 
+using engine::Json;
+
+[[noreturn]] void wrongType(const std::string& what, const char* expected, const Json& j) {
+    throw std::invalid_argument(what + " must be " + expected + ", got " + j.dump());
+}
+
+/// Member `key` of object `j`, or null when it is missing.
+const Json& member(const Json& j, const char* key) {
+    static const Json missing;
+    const auto it = j.find(key);
+    return it == j.end() ? missing : *it;
+}
+
+std::string text(const Json& j, const std::string& what) {
+    if (j.is_null()) return {};
+    if (!j.is_string()) wrongType(what, "a text", j);
+    return j.get<std::string>();
+}
+
+/// A whole number of type Int; a missing member reads as 0.
+template <typename Int> Int number(const Json& j, const std::string& what) {
+    return j.is_null() ? Int{0} : engine::jsonInt<Int>(j, what);
+}
+
+/// A whole number in [lo, hi]; a missing member reads as 0.
+std::int32_t number(const Json& j, const std::string& what, std::int32_t lo, std::int32_t hi) {
+    return j.is_null() ? 0 : static_cast<std::int32_t>(engine::jsonInteger(j, what, lo, hi));
+}
+
+/// Calls fn(element, "what[i]") for every element of the array `j`; null is no array at all.
+template <class F> bool forEachElement(const Json& j, const std::string& what, F&& fn) {
+    if (j.is_null()) return false;
+    if (!j.is_array()) wrongType(what, "an array", j);
+    for (size_t i = 0; i < j.size(); ++i)
+        fn(j[i], what + "[" + std::to_string(i) + "]");
+    return true;
+}
+
+void requireObject(const Json& j, const std::string& what) {
+    if (!j.is_object()) wrongType(what, "an object", j);
+}
+
 } // namespace
+
+void AvatarDefinition::Validate() const {
+    constexpr std::int32_t Max = SharedColorDef::MaxChannels;
+    for (const SharedColorDef& c : Colors.value_or(std::vector<SharedColorDef>{})) {
+        if (c.count < 0 || c.count > Max)
+            throw std::out_of_range("colour '" + c.name + "': channel count " + std::to_string(c.count) +
+                                    " is outside 0.." + std::to_string(Max));
+        for (const ColorDef& ch : c.channels)
+            if (ch.chan < 0 || ch.chan >= Max)
+                throw std::out_of_range("colour '" + c.name + "': channel " + std::to_string(ch.chan) +
+                                        " is outside 0.." + std::to_string(Max - 1));
+    }
+}
 
 void AvatarDefinition::SetColors(const std::vector<OverlayColorData>& CurrentColors) {
     std::vector<SharedColorDef> out;
@@ -223,15 +282,17 @@ AvatarDefinition AvatarDefinition::FromCompressedString(std::string_view compres
             std::array<std::string_view, 2> parts, head;
             if (splitInto(content, '=', parts) < 2) return;
             if (splitInto(parts[0], ',', head) < 2) return;
-            SharedColorDef color(std::string(head[0]), parseDecimal(head[1]));
+            const std::string of = "colour '" + std::string(head[0]) + "' ";
+            SharedColorDef color(std::string(head[0]), parseDecimal(head[1], of + "count"));
             std::vector<ColorDef> channels;
             forEachPiece(parts[1], ';', [&](std::string_view piece) {
                 std::array<std::string_view, 3> v;
                 const size_t n = splitInto(piece, ',', v);
                 if (n == 3)
-                    channels.emplace_back(parseDecimal(v[0]), parseHex(v[1]), parseHex(v[2]));
+                    channels.emplace_back(parseDecimal(v[0], of + "chan"), parseHex(v[1], of + "mCol"),
+                                          parseHex(v[2], of + "aCol"));
                 else if (n == 2)
-                    channels.emplace_back(parseDecimal(v[0]), parseHex(v[1]), 0u);
+                    channels.emplace_back(parseDecimal(v[0], of + "chan"), parseHex(v[1], of + "mCol"), 0u);
             });
             color.SetChannels(std::move(channels));
             colors.push_back(std::move(color));
@@ -242,13 +303,15 @@ AvatarDefinition AvatarDefinition::FromCompressedString(std::string_view compres
                 anyPiece = true;
                 std::array<std::string_view, 2> v;
                 if (splitInto(piece, '=', v) >= 2)
-                    dna.emplace_back(std::string(v[0]), static_cast<std::int32_t>(parseHex(v[1])));
+                    dna.emplace_back(std::string(v[0]), static_cast<std::int32_t>(parseHex(
+                                                            v[1], "DNA '" + std::string(v[0]) + "' val")));
             });
             if (anyPiece) adf.Dna = std::move(dna);
         }
     });
     if (race) adf.RaceName = *race;
     adf.Colors = std::move(colors);
+    adf.Validate();
     return adf;
 }
 
@@ -276,6 +339,65 @@ AvatarDefinition AvatarDefinition::FromASCIIString(const std::vector<std::uint8_
     for (std::uint8_t b : asciiString)
         text.push_back(b < 0x80 ? static_cast<char>(b) : '?');
     return FromCompressedString(text, '\n');
+}
+
+std::string AvatarDefinition::ToJSONString(int indent) const {
+    using Ordered = nlohmann::ordered_json;
+    Ordered j = {{"RaceName", RaceName}};
+    j["Wardrobe"] = Wardrobe ? Ordered(*Wardrobe) : Ordered(nullptr);
+    j["Colors"] = nullptr;
+    if (Colors) {
+        j["Colors"] = Ordered::array();
+        for (const SharedColorDef& c : *Colors) {
+            Ordered channels = Ordered::array();
+            for (const ColorDef& ch : c.channels)
+                channels.push_back({{"chan", ch.chan}, {"mCol", ch.mCol}, {"aCol", ch.aCol}});
+            j["Colors"].push_back({{"name", c.name}, {"count", c.count}, {"channels", std::move(channels)}});
+        }
+    }
+    j["Dna"] = nullptr;
+    if (Dna) {
+        j["Dna"] = Ordered::array();
+        for (const DnaDef& d : *Dna)
+            j["Dna"].push_back({{"Name", d.Name}, {"val", d.val}});
+    }
+    return j.dump(indent);
+}
+
+AvatarDefinition AvatarDefinition::FromJSONString(std::string_view json) {
+    const Json j = Json::parse(json);
+    requireObject(j, "the definition");
+    AvatarDefinition adf;
+    adf.RaceName = text(member(j, "RaceName"), "RaceName");
+    std::vector<std::string> wardrobe;
+    if (forEachElement(member(j, "Wardrobe"), "Wardrobe",
+                       [&](const Json& w, const std::string& what) { wardrobe.push_back(text(w, what)); }))
+        adf.Wardrobe = std::move(wardrobe);
+    std::vector<SharedColorDef> colors;
+    if (forEachElement(member(j, "Colors"), "Colors", [&](const Json& c, const std::string& what) {
+            requireObject(c, what);
+            SharedColorDef def(text(member(c, "name"), what + ".name"),
+                               number(member(c, "count"), what + ".count", 0, SharedColorDef::MaxChannels));
+            forEachElement(
+                member(c, "channels"), what + ".channels", [&](const Json& ch, const std::string& at) {
+                    requireObject(ch, at);
+                    def.channels.emplace_back(
+                        number(member(ch, "chan"), at + ".chan", 0, SharedColorDef::MaxChannels - 1),
+                        number<std::uint32_t>(member(ch, "mCol"), at + ".mCol"),
+                        number<std::uint32_t>(member(ch, "aCol"), at + ".aCol"));
+                });
+            colors.push_back(std::move(def));
+        }))
+        adf.Colors = std::move(colors);
+    std::vector<DnaDef> dna;
+    if (forEachElement(member(j, "Dna"), "Dna", [&](const Json& d, const std::string& what) {
+            requireObject(d, what);
+            dna.emplace_back(text(member(d, "Name"), what + ".Name"),
+                             number<std::int32_t>(member(d, "val"), what + ".val"));
+        }))
+        adf.Dna = std::move(dna);
+    adf.Validate();
+    return adf;
 }
 
 } // namespace avatar

@@ -23,7 +23,8 @@ std::map<std::string, float> dnaValues(const ZELRecipe& recipe) {
     std::map<std::string, float> out;
     for (ZELDnaBase* set : recipe.GetAllDna()) {
         const auto names = set->Names();
-        for (int i = 0; i < set->Count(); ++i) out[names[static_cast<size_t>(i)]] = set->GetValue(i);
+        for (int i = 0; i < set->Count(); ++i)
+            out[names[static_cast<size_t>(i)]] = set->GetValue(i);
     }
     return out;
 }
@@ -92,7 +93,8 @@ void DynamicCharacterAvatar::assembleRecipe() {
     RaceDataPtr race = activeRace.data();
     ZELRecipe recipe;
     if (race && race->baseRaceRecipe)
-        recipe = RecipeUnpacker::Unpack(race->baseRaceRecipe->recipeString, Context(), race->baseRaceRecipe->name);
+        recipe =
+            RecipeUnpacker::Unpack(race->baseRaceRecipe->recipeString, Context(), race->baseRaceRecipe->name);
     recipe.SetRace(race);
 
     // Worn items in the race's slot order, then any others.
@@ -105,7 +107,8 @@ void DynamicCharacterAvatar::assembleRecipe() {
 
     for (const auto& r : worn)
         if (auto* w = dynamic_cast<ZELWardrobeRecipe*>(r.get()))
-            for (const auto& hidden : w->Hides) recipe.RemoveSlot(hidden);
+            for (const auto& hidden : w->Hides)
+                recipe.RemoveSlot(hidden);
     for (const auto& r : worn) {
         ZELRecipe item = RecipeUnpacker::Unpack(r->recipeString, Context(), r->name);
         // An item replaces a base slot of the same name.
@@ -114,7 +117,8 @@ void DynamicCharacterAvatar::assembleRecipe() {
         recipe.Merge(item, false);
     }
     recipe.EnsureAllDNAPresent();
-    for (const auto& v : predefinedDNA.PreloadValues) setDnaValue(recipe, v.Name, v.Value);
+    for (const auto& v : predefinedDNA.PreloadValues)
+        setDnaValue(recipe, v.Name, v.Value);
     zelData->zelRecipe = std::move(recipe);
 }
 
@@ -125,11 +129,13 @@ void DynamicCharacterAvatar::BuildCharacter(bool RestoreDNA, bool skipBundleChec
     if (RestoreDNA && zelData) kept = dnaValues(zelData->zelRecipe);
     Initialize();
     if (!activeRace.data()) {
-        engine().log().warning("DynamicCharacterAvatar: race \"" + activeRace.name + "\" not found for " + sceneObject().name);
+        engine().log().warning("DynamicCharacterAvatar: race \"" + activeRace.name + "\" not found for " +
+                               sceneObject().name);
         return;
     }
     assembleRecipe();
-    for (const auto& [name, value] : kept) setDnaValue(zelData->zelRecipe, name, value);
+    for (const auto& [name, value] : kept)
+        setDnaValue(zelData->zelRecipe, name, value);
     UpdateColors(false);
     RecipeUpdated->Invoke(*zelData);
     zelData->Dirty(true, true, true);
@@ -162,7 +168,8 @@ std::vector<ZELDnaBase*> DynamicCharacterAvatar::GetAllDNA() {
 }
 
 void DynamicCharacterAvatar::ChangeRace(const std::string& racename, int customChangeRaceOptions) {
-    const int options = customChangeRaceOptions == useDefaults ? defaultChangeRaceOptions : customChangeRaceOptions;
+    const int options =
+        customChangeRaceOptions == useDefaults ? defaultChangeRaceOptions : customChangeRaceOptions;
     const std::string name = racename == "None Set" ? "" : racename;
     if (!buildStarted_) {
         activeRace.name = name;
@@ -175,9 +182,11 @@ void DynamicCharacterAvatar::ChangeRace(const std::string& racename, int customC
     activeRace.name = name;
     if (options & keepWardrobe) {
         std::vector<ZELTextRecipePtr> items;
-        for (const auto& [slot, r] : wardrobe_) items.push_back(r);
+        for (const auto& [slot, r] : wardrobe_)
+            items.push_back(r);
         wardrobe_.clear();
-        for (const auto& r : items) SetSlot(r); // what the new race cannot wear falls away
+        for (const auto& r : items)
+            SetSlot(r); // what the new race cannot wear falls away
     } else {
         ClearSlots();
         LoadDefaultWardrobe();
@@ -200,7 +209,8 @@ bool DynamicCharacterAvatar::SetSlot(const ZELTextRecipePtr& utr) {
               std::find(races.begin(), races.end(), activeRace.name) != races.end();
     if (!ok)
         if (RaceDataPtr race = activeRace.data())
-            ok = std::any_of(races.begin(), races.end(), [&](const std::string& r) { return race->IsCrossCompatibleWith(r); });
+            ok = std::any_of(races.begin(), races.end(),
+                             [&](const std::string& r) { return race->IsCrossCompatibleWith(r); });
     if (!ok) return false;
     wardrobe_[utr->wardrobeSlot] = utr;
     return true;
@@ -211,7 +221,8 @@ void DynamicCharacterAvatar::ClearSlot(const std::string& ws) {
 }
 
 void DynamicCharacterAvatar::ClearSlots(const std::vector<std::string>& slotsToClear) {
-    for (const auto& s : slotsToClear) ClearSlot(s);
+    for (const auto& s : slotsToClear)
+        ClearSlot(s);
 }
 
 void DynamicCharacterAvatar::ClearSlots() {
@@ -235,12 +246,16 @@ void DynamicCharacterAvatar::SetColor(const std::string& SharedColorName, engine
     SetColor(SharedColorName, c, UpdateTexture);
 }
 
-void DynamicCharacterAvatar::SetColor(const std::string& Name, OverlayColorDataPtr colorData, bool UpdateTexture) {
+void DynamicCharacterAvatar::SetColor(const std::string& Name, OverlayColorDataPtr colorData,
+                                      bool UpdateTexture) {
     if (!colorData) return;
     colorData->name = Name;
-    auto it = std::find_if(characterColors.begin(), characterColors.end(), [&](const auto& c) { return c->name == Name; });
-    if (it != characterColors.end()) *it = colorData;
-    else characterColors.push_back(colorData);
+    auto it = std::find_if(characterColors.begin(), characterColors.end(),
+                           [&](const auto& c) { return c->name == Name; });
+    if (it != characterColors.end())
+        *it = colorData;
+    else
+        characterColors.push_back(colorData);
     if (UpdateTexture && zelData) {
         UpdateColors(false);
         zelData->Dirty(false, true, false);
@@ -276,16 +291,19 @@ AvatarDefinition DynamicCharacterAvatar::GetAvatarDefinition(bool skipRaceDefaul
     AvatarDefinition adf;
     adf.RaceName = activeRace.name;
     std::vector<std::string> names;
-    for (const auto& [slot, r] : wardrobe_) names.push_back(r->name);
+    for (const auto& [slot, r] : wardrobe_)
+        names.push_back(r->name);
     adf.Wardrobe = names;
     std::vector<OverlayColorData> colors;
-    for (const auto& c : characterColors) colors.push_back(*c);
+    for (const auto& c : characterColors)
+        colors.push_back(*c);
     adf.SetColors(colors);
 
     std::map<std::string, float> base;
     RaceDataPtr race = activeRace.data();
     if (skipRaceDefaults && race && race->baseRaceRecipe) {
-        ZELRecipe baseRecipe = RecipeUnpacker::Unpack(race->baseRaceRecipe->recipeString, Context(), race->baseRaceRecipe->name);
+        ZELRecipe baseRecipe =
+            RecipeUnpacker::Unpack(race->baseRaceRecipe->recipeString, Context(), race->baseRaceRecipe->name);
         baseRecipe.SetRace(race);
         baseRecipe.EnsureAllDNAPresent();
         base = dnaValues(baseRecipe);
@@ -298,38 +316,28 @@ AvatarDefinition DynamicCharacterAvatar::GetAvatarDefinition(bool skipRaceDefaul
             dna.emplace_back(name, value);
         }
     } else {
-        for (const auto& v : predefinedDNA.PreloadValues) dna.emplace_back(v.Name, v.Value);
+        for (const auto& v : predefinedDNA.PreloadValues)
+            dna.emplace_back(v.Name, v.Value);
     }
     adf.Dna = dna;
     return adf;
 }
 
 std::string DynamicCharacterAvatar::GetAvatarDefinitionString(bool skipDefaults) {
-    const AvatarDefinition adf = GetAvatarDefinition(skipDefaults);
-    nlohmann::ordered_json j;
-    j["RaceName"] = adf.RaceName;
-    j["Wardrobe"] = adf.Wardrobe.value_or(std::vector<std::string>{});
-    j["Colors"] = nlohmann::ordered_json::array();
-    for (const auto& c : adf.Colors.value_or(std::vector<SharedColorDef>{})) {
-        nlohmann::ordered_json jc;
-        jc["name"] = c.name;
-        jc["count"] = c.count;
-        jc["channels"] = nlohmann::ordered_json::array();
-        for (const auto& ch : c.channels) jc["channels"].push_back({{"chan", ch.chan}, {"mCol", ch.mCol}, {"aCol", ch.aCol}});
-        j["Colors"].push_back(jc);
-    }
-    j["Dna"] = nlohmann::ordered_json::array();
-    for (const auto& d : adf.Dna.value_or(std::vector<DnaDef>{})) j["Dna"].push_back({{"Name", d.Name}, {"val", d.val}});
-    return j.dump();
+    return GetAvatarDefinition(skipDefaults).ToJSONString();
 }
 
-void DynamicCharacterAvatar::LoadAvatarDefinition(const AvatarDefinition& adf, bool loadDefaultWardrobe, bool ResetDNA) {
+void DynamicCharacterAvatar::LoadAvatarDefinition(const AvatarDefinition& adf, bool loadDefaultWardrobe,
+                                                  bool ResetDNA) {
+    // Everything that can refuse the definition comes first, so a refused one changes nothing.
+    adf.Validate();
     if (!buildStarted_) {
         pendingDefinition_ = adf;
         pendingLoadDefaultWardrobe_ = loadDefaultWardrobe;
         if (ResetDNA) predefinedDNA.PreloadValues.clear();
         return;
     }
+    ZELContextBase& context = Context();
     if (!adf.RaceName.empty()) activeRace.name = adf.RaceName;
     for (const auto& def : adf.Colors.value_or(std::vector<SharedColorDef>{})) {
         OverlayColorDataPtr c = GetColor(def.name);
@@ -349,35 +357,17 @@ void DynamicCharacterAvatar::LoadAvatarDefinition(const AvatarDefinition& adf, b
     ClearSlots();
     if (loadDefaultWardrobe) LoadDefaultWardrobe();
     for (const auto& name : adf.Wardrobe.value_or(std::vector<std::string>{}))
-        if (ZELTextRecipePtr r = Context().GetRecipe(name, false)) SetSlot(r);
+        if (ZELTextRecipePtr r = context.GetRecipe(name, false)) SetSlot(r);
     if (ResetDNA) predefinedDNA.PreloadValues.clear();
-    for (const auto& d : adf.Dna.value_or(std::vector<DnaDef>{})) predefinedDNA.AddDNA(d.Name, d.Value());
+    for (const auto& d : adf.Dna.value_or(std::vector<DnaDef>{}))
+        predefinedDNA.AddDNA(d.Name, d.Value());
 }
 
-void DynamicCharacterAvatar::LoadAvatarDefinition(const std::string& adfstring, bool loadDefaultWardrobe, bool ResetDNA) {
-    AvatarDefinition adf;
-    if (adfstring.rfind("AA*", 0) == 0) {
-        adf = AvatarDefinition::FromCompressedString(adfstring, '\n');
-    } else {
-        const auto j = nlohmann::json::parse(adfstring);
-        adf.RaceName = j.value("RaceName", std::string());
-        if (j.contains("Wardrobe") && j["Wardrobe"].is_array()) adf.Wardrobe = j["Wardrobe"].get<std::vector<std::string>>();
-        if (j.contains("Colors") && j["Colors"].is_array()) {
-            std::vector<SharedColorDef> colors;
-            for (const auto& jc : j["Colors"]) {
-                SharedColorDef c(jc.value("name", std::string()), jc.value("count", 0));
-                for (const auto& ch : jc.value("channels", nlohmann::json::array()))
-                    c.channels.emplace_back(ch.value("chan", 0), ch.value("mCol", 0u), ch.value("aCol", 0u));
-                colors.push_back(std::move(c));
-            }
-            adf.Colors = std::move(colors);
-        }
-        if (j.contains("Dna") && j["Dna"].is_array()) {
-            std::vector<DnaDef> dna;
-            for (const auto& jd : j["Dna"]) dna.emplace_back(jd.value("Name", std::string()), jd.value("val", 0));
-            adf.Dna = std::move(dna);
-        }
-    }
+void DynamicCharacterAvatar::LoadAvatarDefinition(const std::string& adfstring, bool loadDefaultWardrobe,
+                                                  bool ResetDNA) {
+    const AvatarDefinition adf = adfstring.rfind("AA*", 0) == 0
+                                     ? AvatarDefinition::FromCompressedString(adfstring, '\n')
+                                     : AvatarDefinition::FromJSONString(adfstring);
     LoadAvatarDefinition(adf, loadDefaultWardrobe, ResetDNA);
 }
 

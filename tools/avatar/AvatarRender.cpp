@@ -3,16 +3,18 @@
 #include "avatar/definition/DynamicCharacterAvatar.h"
 #include "avatar/registry/ZELGlobalContext.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Numbers.h"
 #include "engine/platform/GlContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Light.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlBackend.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Resources.h"
+#include "engine/render/gl/GlBackend.h"
 #include "engine/serial/JsonContent.h"
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,6 +24,10 @@
 namespace avatar {
 
 namespace {
+
+/// The largest render target GL drivers make; anything larger would fail inside the driver after
+/// gigabytes were asked for.
+constexpr long long MaxPictureSide = 16384;
 
 std::string readDefinition(const std::string& arg) {
     if (!std::filesystem::is_regular_file(arg)) {
@@ -33,7 +39,8 @@ std::string readDefinition(const std::string& arg) {
     std::stringstream ss;
     ss << in.rdbuf();
     std::string text = ss.str();
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r') && text.rfind("AA*", 0) != 0) text.pop_back();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r') && text.rfind("AA*", 0) != 0)
+        text.pop_back();
     return text;
 }
 
@@ -43,15 +50,19 @@ int RenderAvatarCommand(const std::vector<std::string>& args) {
     std::vector<std::string> positional;
     int width = 640, height = 800, frames = 30;
     for (size_t i = 0; i < args.size(); ++i) {
-        auto number = [&](int& into) {
+        auto number = [&](int& into, long long most) {
             if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a number");
-            into = std::stoi(args[++i]);
-            if (into <= 0) throw std::invalid_argument(args[i - 1] + " must be positive");
+            into = static_cast<int>(engine::parseInteger(args[i + 1], args[i], 1, most));
+            ++i;
         };
-        if (args[i] == "--width") number(width);
-        else if (args[i] == "--height") number(height);
-        else if (args[i] == "--frames") number(frames);
-        else positional.push_back(args[i]);
+        if (args[i] == "--width")
+            number(width, MaxPictureSide);
+        else if (args[i] == "--height")
+            number(height, MaxPictureSide);
+        else if (args[i] == "--frames")
+            number(frames, INT_MAX);
+        else
+            positional.push_back(args[i]);
     }
     if (positional.size() != 2) throw std::invalid_argument("render needs DEFINITION and OUT.png");
 
@@ -70,11 +81,13 @@ int RenderAvatarCommand(const std::vector<std::string>& args) {
         // A scene file: its cameras, lights and avatars are drawn as the scene sets them.
         engine::JsonContent content(engine::Resources::root());
         content.buildScene(j, positional[0], eng.scene());
-        for (int i = 0; i < frames; ++i) eng.step(0.02f);
+        for (int i = 0; i < frames; ++i)
+            eng.step(0.02f);
         int w = 0, h = 0;
         const auto pixels = backend.readScreen(w, h);
         engine::writePng(positional[1], pixels, w, h);
-        std::cout << "wrote " << positional[1] << " (" << w << "x" << h << ", scene " << positional[0] << ")\n";
+        std::cout << "wrote " << positional[1] << " (" << w << "x" << h << ", scene " << positional[0]
+                  << ")\n";
         return 0;
     }
     eng.createObject("ZELContext")->addComponent<ZELGlobalContext>();
@@ -93,13 +106,15 @@ int RenderAvatarCommand(const std::vector<std::string>& args) {
 
     auto* a = eng.createObject("Avatar")->addComponent<DynamicCharacterAvatar>();
     a->LoadAvatarDefinition(source, true, true);
-    for (int i = 0; i < frames; ++i) eng.step(0.02f);
+    for (int i = 0; i < frames; ++i)
+        eng.step(0.02f);
     if (!a->zelData || !a->zelData->hasBeenBuilt()) throw std::runtime_error("the avatar was not built");
 
     int w = 0, h = 0;
     const auto pixels = backend.readScreen(w, h);
     engine::writePng(positional[1], pixels, w, h);
-    std::cout << "wrote " << positional[1] << " (" << w << "x" << h << ", race " << a->activeRace.name << ")\n";
+    std::cout << "wrote " << positional[1] << " (" << w << "x" << h << ", race " << a->activeRace.name
+              << ")\n";
     return 0;
 }
 

@@ -1,21 +1,24 @@
 // The avatar command-line tool:
 //   avatar convert --from text|ascii|json --to text|ascii|json [--sep C] [IN [OUT]]
 //   avatar dna --race NAME [--set name=value ...]
+//   avatar render DEFINITION OUT.png [--width W] [--height H] [--frames N]
 // Input from IN or standard input, output to OUT or standard output. Errors exit with 1 (usage)
 // or 2 (bad input).
-#include "tools/avatar/AvatarRender.h"
 #include "avatar/core/ZELData.h"
 #include "avatar/core/ZELDnaHumanoid.h"
 #include "avatar/definition/AvatarDefinition.h"
 #include "avatar/registry/ZELAssetIndexer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Numbers.h"
+#include "tools/avatar/AvatarRender.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -34,60 +37,6 @@ const char* const Usage =
     "usage: avatar convert --from text|ascii|json --to text|ascii|json [--sep C] [IN [OUT]]\n"
     "       avatar dna --race NAME [--set name=value ...]\n"
     "       avatar render DEFINITION OUT.png [--width W] [--height H] [--frames N]\n";
-
-Json toJson(const AvatarDefinition& adf) {
-    Json j = {{"RaceName", adf.RaceName}};
-    j["Wardrobe"] = adf.Wardrobe ? Json(*adf.Wardrobe) : Json(nullptr);
-    if (adf.Colors) {
-        Json colors = Json::array();
-        for (const auto& c : *adf.Colors) {
-            Json channels = Json::array();
-            for (const auto& ch : c.channels)
-                channels.push_back({{"chan", ch.chan}, {"mCol", ch.mCol}, {"aCol", ch.aCol}});
-            colors.push_back({{"name", c.name}, {"count", c.count}, {"channels", channels}});
-        }
-        j["Colors"] = colors;
-    } else {
-        j["Colors"] = nullptr;
-    }
-    if (adf.Dna) {
-        Json dna = Json::array();
-        for (const auto& d : *adf.Dna)
-            dna.push_back({{"Name", d.Name}, {"val", d.val}});
-        j["Dna"] = dna;
-    } else {
-        j["Dna"] = nullptr;
-    }
-    return j;
-}
-
-AvatarDefinition fromJson(const Json& j) {
-    if (!j.is_object()) throw std::invalid_argument("a JSON definition must be an object");
-    AvatarDefinition adf;
-    adf.RaceName = j.value("RaceName", "");
-    if (j.contains("Wardrobe") && !j["Wardrobe"].is_null())
-        adf.Wardrobe = j["Wardrobe"].get<std::vector<std::string>>();
-    if (j.contains("Colors") && !j["Colors"].is_null()) {
-        std::vector<SharedColorDef> colors;
-        for (const auto& c : j["Colors"]) {
-            SharedColorDef def(c.at("name").get<std::string>(), c.at("count").get<std::int32_t>());
-            std::vector<ColorDef> channels;
-            for (const auto& ch : c.value("channels", Json::array()))
-                channels.emplace_back(ch.at("chan").get<std::int32_t>(), ch.at("mCol").get<std::uint32_t>(),
-                                      ch.value("aCol", 0u));
-            def.SetChannels(std::move(channels));
-            colors.push_back(std::move(def));
-        }
-        adf.Colors = std::move(colors);
-    }
-    if (j.contains("Dna") && !j["Dna"].is_null()) {
-        std::vector<DnaDef> dna;
-        for (const auto& d : j["Dna"])
-            dna.emplace_back(d.at("Name").get<std::string>(), d.at("val").get<std::int32_t>());
-        adf.Dna = std::move(dna);
-    }
-    return adf;
-}
 
 std::string readAll(std::istream& in) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -127,12 +76,13 @@ int convert(const std::vector<std::string>& args) {
     }
     AvatarDefinition adf;
     if (from == "json") {
-        adf = fromJson(Json::parse(input));
+        adf = AvatarDefinition::FromJSONString(input);
     } else if (from == "ascii") {
         adf = AvatarDefinition::FromASCIIString({input.begin(), input.end()});
     } else {
         // Without --sep the text names its own separator: the character right after "AA*".
-        const char readSep = !sep.empty() ? sep[0] : (input.rfind("AA*", 0) == 0 && input.size() > 3 ? input[3] : '|');
+        const char readSep =
+            !sep.empty() ? sep[0] : (input.rfind("AA*", 0) == 0 && input.size() > 3 ? input[3] : '|');
         while (!input.empty() && (input.back() == '\n' || input.back() == '\r') && readSep != '\n')
             input.pop_back();
         adf = AvatarDefinition::FromCompressedString(input, readSep);
@@ -140,7 +90,7 @@ int convert(const std::vector<std::string>& args) {
     if (sep.empty()) sep = "|";
     std::string output;
     if (to == "json")
-        output = toJson(adf).dump(2) + "\n";
+        output = adf.ToJSONString(2) + "\n";
     else if (to == "ascii") {
         const auto bytes = adf.ToASCIIString();
         output.assign(bytes.begin(), bytes.end());
@@ -169,13 +119,12 @@ int dna(const std::vector<std::string>& args) {
             const auto eq = s.find('=');
             if (eq == std::string::npos) throw UsageError("--set takes name=value, got " + s);
             const std::string name = s.substr(0, eq), text = s.substr(eq + 1);
-            if (ZELDnaHumanoid::IndexOf(name) < 0)
-                throw std::invalid_argument("unknown DNA name '" + name + "'");
-            float v = 0;
-            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-            if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-                throw std::invalid_argument("not a number for " + name + ": '" + text + "'");
-            sets.emplace_back(name, v);
+            if (ZELDnaHumanoid::IndexOf(name) < 0) throw UsageError("unknown DNA name '" + name + "'");
+            try {
+                sets.emplace_back(name, engine::parseFloat(text, "--set " + name));
+            } catch (const std::invalid_argument& e) {
+                throw UsageError(e.what());
+            }
         } else {
             throw UsageError("unexpected argument " + args[i]);
         }
@@ -218,6 +167,20 @@ int main(int argc, char** argv) {
         if (args.empty()) throw UsageError("no command given");
         const std::string command = args.front();
         args.erase(args.begin());
+        // Every option a command does not know is refused, so none is taken for a file name.
+        const std::map<std::string, std::set<std::string>> options = {
+            {"convert", {"--from", "--to", "--sep"}},
+            {"dna", {"--race", "--set"}},
+            {"render", {"--width", "--height", "--frames"}}};
+        if (auto known = options.find(command); known != options.end())
+            for (const std::string& a : args) {
+                if (a == "--help" || a == "-h") {
+                    std::cout << Usage;
+                    return 0;
+                }
+                if (a.rfind("--", 0) == 0 && !known->second.count(a))
+                    throw UsageError("unknown option " + a + " of " + command);
+            }
         if (command == "convert") return convert(args);
         if (command == "dna") return dna(args);
         if (command == "render") return avatar::RenderAvatarCommand(args);

@@ -124,28 +124,34 @@ TEST(AvatarDefinition, MalformedInputRaisesWithoutPartialResult) {
     struct Case {
         const char* text;
         const char* kind;
+        const char* mentions;
     };
     const Case cases[] = {
-        {"R:A|C:Skin,x=0,FF;|", "format"},
-        {"R:A|C:Skin,3=0,GG;|", "format"},
-        {"R:A|D:height=12Z;|", "format"},
-        {"R:A|C:Skin,99999999999=0,FF;|", "overflow"},
-        {"R:A|C:Skin,3=0,1FFFFFFFF;|", "overflow"},
-        {"R:A|D:height=100000000;|", "overflow"},
-        {"R:A|W|", "range"},
-        {"D", "range"},
+        {"R:A|C:Skin,x=0,FF;|", "format", "colour 'Skin' count"},
+        {"R:A|C:Skin,3=0,GG;|", "format", "colour 'Skin' mCol"},
+        {"R:A|C:Skin,3=0,FF,-1;|", "format", "colour 'Skin' aCol"},
+        {"R:A|D:height=12Z;|", "format", "DNA 'height' val"},
+        {"R:A|C:Skin,99999999999=0,FF;|", "overflow", "colour 'Skin' count"},
+        {"R:A|C:Skin,3=9999999999,FF;|", "overflow", "colour 'Skin' chan"},
+        {"R:A|C:Skin,3=0,1FFFFFFFF;|", "overflow", "colour 'Skin' mCol"},
+        {"R:A|D:height=100000000;|", "overflow", "DNA 'height' val"},
+        {"R:A|W|", "range", "W"},
+        {"D", "range", "D"},
     };
     for (const Case& c : cases) {
         const std::string kind = c.kind;
         try {
             AvatarDefinition::FromCompressedString(c.text, '|');
             ADD_FAILURE() << c.text << " was read";
-        } catch (const std::overflow_error&) {
+        } catch (const std::overflow_error& e) {
             EXPECT_EQ(kind, "overflow") << c.text;
-        } catch (const std::out_of_range&) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        } catch (const std::out_of_range& e) {
             EXPECT_EQ(kind, "range") << c.text;
-        } catch (const std::invalid_argument&) {
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        } catch (const std::invalid_argument& e) {
             EXPECT_EQ(kind, "format") << c.text;
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
     }
 }
@@ -172,4 +178,106 @@ TEST(AvatarDefinition, NonAsciiBecomesQuestionMarks) {
     const auto bytes = adf.ToASCIIString();
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "AA*\nR:Caf?\n");
     EXPECT_EQ(AvatarDefinition::FromASCIIString({'R', ':', 0xE9, 'x'}).RaceName, "?x");
+}
+
+TEST(AvatarDefinition, ReaderRefusesChannelsAndCountsNoColourCanHave) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"R:A|C:Skin,3=-1,FF;|", "channel -1"},
+        {"R:A|C:Skin,3=2147483647,FF;|", "channel 2147483647"},
+        {"R:A|C:Skin,3=200000000,FF;|", "channel 200000000"},
+        {"R:A|C:Skin,3=16,FF;|", "channel 16"},
+        {"R:A|C:Skin,800000001=0,FF;|", "count 800000001"},
+        {"R:A|C:Skin,-1=0,FF;|", "count -1"},
+        {"R:A|C:Skin,17=;|", "count 17"},
+    };
+    for (const Case& c : cases) {
+        try {
+            AvatarDefinition::FromCompressedString(c.text, '|');
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const std::out_of_range& e) {
+            EXPECT_NE(std::string(e.what()).find("'Skin'"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+    const auto edge = AvatarDefinition::FromCompressedString("C:Skin,16=15,FF;0,FF;|C:Eyes,0=;|", '|');
+    EXPECT_EQ(edge.Colors->at(0).channels.at(0), ColorDef(15, 0xFF, 0));
+    EXPECT_EQ(edge.Colors->at(1).count, 0);
+
+    AvatarDefinition built;
+    SharedColorDef negative("Hair", 3);
+    negative.SetChannels({ColorDef(-5, 0xFF, 0)});
+    built.Colors = std::vector<SharedColorDef>{negative};
+    EXPECT_THROW(built.Validate(), std::out_of_range) << "a definition made in code is checked the same way";
+}
+
+TEST(AvatarDefinition, JsonFormWritesEverySectionAndReadsItBack) {
+    const AvatarDefinition adf = workedExample();
+    const std::string json = adf.ToJSONString();
+    EXPECT_EQ(
+        json,
+        R"({"RaceName":"HumanFemale","Wardrobe":["ShirtA","TrousersB"],"Colors":[{"name":"Skin",)"
+        R"("count":3,"channels":[{"chan":0,"mCol":4293970080,"aCol":0},{"chan":2,"mCol":4294967295,)"
+        R"("aCol":1075847200}]}],"Dna":[{"Name":"height","val":5500},{"Name":"headSize","val":9000}]})");
+    EXPECT_EQ(AvatarDefinition::FromJSONString(json), adf);
+    EXPECT_EQ(AvatarDefinition::FromJSONString(adf.ToJSONString(2)), adf);
+
+    // Absent sections are written as null and come back absent; so do missing ones.
+    AvatarDefinition bare;
+    bare.RaceName = "HumanMale";
+    EXPECT_EQ(bare.ToJSONString(), R"({"RaceName":"HumanMale","Wardrobe":null,"Colors":null,"Dna":null})");
+    EXPECT_EQ(AvatarDefinition::FromJSONString(bare.ToJSONString()), bare);
+    EXPECT_EQ(AvatarDefinition::FromJSONString(R"({"RaceName":"HumanMale"})"), bare);
+
+    // A missing member keeps its default, as the engine's serialiser does.
+    const auto sparse = AvatarDefinition::FromJSONString(
+        R"({"Colors":[{"name":"Eyes","channels":[{"chan":1}]}],"Dna":[{}]})");
+    EXPECT_EQ(sparse.RaceName, "");
+    EXPECT_EQ(sparse.Colors->at(0).count, 0);
+    EXPECT_EQ(sparse.Colors->at(0).channels.at(0), ColorDef(1, 0, 0));
+    EXPECT_EQ(sparse.Dna->at(0), DnaDef("", std::int32_t{0}));
+}
+
+TEST(AvatarDefinition, JsonReaderRefusesWhatItsFieldsCannotHoldNamingTheField) {
+    struct Case {
+        const char* json;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({"Dna":[{"Name":"height","val":2147483648}]})", "Dna[0].val"},
+        {R"({"Dna":[{"Name":"height","val":-2147483649}]})", "Dna[0].val"},
+        {R"({"Dna":[{"Name":"a","val":1},{"Name":"height","val":1.5}]})", "Dna[1].val"},
+        {R"({"Dna":[{"Name":"height","val":1e30}]})", "Dna[0].val"},
+        {R"({"Dna":[{"Name":"height","val":"12"}]})", "Dna[0].val"},
+        {R"({"Dna":[{"Name":7,"val":1}]})", "Dna[0].Name"},
+        {R"({"Colors":[{"name":"Skin","count":1e30}]})", "Colors[0].count"},
+        {R"({"Colors":[{"name":"Skin","count":3,"channels":[{"chan":0,"mCol":4294967296}]}]})",
+         "Colors[0].channels[0].mCol"},
+        {R"({"Colors":[{"name":"Skin","count":3,"channels":[{"chan":0,"mCol":1,"aCol":-1}]}]})",
+         "Colors[0].channels[0].aCol"},
+        {R"({"Colors":[{"name":"Skin","count":3,"channels":[{"chan":2.5}]}]})", "Colors[0].channels[0].chan"},
+        {R"({"Colors":[{"name":"Skin","count":3,"channels":[{"chan":-5}]}]})",
+         "Colors[0].channels[0].chan must be a whole number from 0 to 15, got -5"},
+        {R"({"Colors":[{"name":"Skin","count":800000001}]})",
+         "Colors[0].count must be a whole number from 0 to 16"},
+        {R"({"Colors":[{"name":"Skin","count":3,"channels":{}}]})", "Colors[0].channels"},
+        {R"({"Colors":[5]})", "Colors[0]"},
+        {R"({"Wardrobe":"ShirtA"})", "Wardrobe"},
+        {R"({"Wardrobe":["ShirtA",1]})", "Wardrobe[1]"},
+        {R"({"RaceName":["HumanMale"]})", "RaceName"},
+        {R"([])", "definition"},
+    };
+    for (const Case& c : cases) {
+        try {
+            AvatarDefinition::FromJSONString(c.json);
+            ADD_FAILURE() << c.json << " was read";
+        } catch (const std::logic_error& e) { // std::invalid_argument and std::out_of_range
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos)
+                << c.json << ": " << e.what();
+        }
+    }
+    EXPECT_ANY_THROW(AvatarDefinition::FromJSONString("{\"RaceName\":"));
 }

@@ -27,7 +27,8 @@ RunResult avatarTool(const std::string& args, const std::string& input = "") {
     FILE* pipe = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+    while (size_t n = fread(buf, 1, sizeof buf, pipe))
+        out.append(buf, n);
     const int status = pclose(pipe);
     if (!in.empty()) fs::remove(in);
     return {WEXITSTATUS(status), out};
@@ -69,20 +70,53 @@ TEST(AvatarTool, RenderWritesAPictureOfASceneOrADefinition) {
 }
 
 TEST(AvatarTool, BadInputGetsAMessageAndANonZeroExit) {
+    const std::string dnaVal = R"({"RaceName":"HumanMale","Dna":[{"Name":"height","val":VALUE}]})";
+    auto withVal = [&](const std::string& v) { return dnaVal.substr(0, dnaVal.find("VALUE")) + v + "}]}"; };
     struct Case {
         std::string args, input, mentions;
+        int code; // 1: the command line is wrong, 2: the input is
     } cases[] = {
-        {"", "", "usage"},
-        {"dna", "", "--race"},
-        {"dna --race Nobody", "", "Nobody"},
-        {"dna --race HumanFemale --set nosuchdna=1", "", "nosuchdna"},
-        {"convert --from text --to json", "AA*\nD:height=XYZ;\n", "XYZ"},
-        {"render /nonexistent.json /tmp/x.png", "", "/nonexistent.json"},
+        {"", "", "usage", 1},
+        {"dna", "", "--race", 1},
+        {"dna --race Nobody", "", "Nobody", 2},
+        {"dna --race HumanFemale --set nosuchdna=1", "", "nosuchdna", 1},
+        {"dna --race HumanFemale --set height=nan", "", "--set height", 1},
+        {"dna --race HumanFemale --set height=inf", "", "--set height", 1},
+        {"dna --race HumanFemale --set height=-inf", "", "--set height", 1},
+        {"dna --race HumanFemale --set height=1e39", "", "--set height", 1},
+        {"dna --race HumanFemale --set height=0.5x", "", "--set height", 1},
+        {"convert --from text --to json", "AA*\nD:height=XYZ;\n", "XYZ", 2},
+        {"convert --from text --to json", "AA*\nC:Skin,3=-1,FF;\n", "channel -1", 2},
+        {"convert --from json --to text", withVal("2147483648"), "Dna[0].val", 2},
+        {"convert --from json --to text", withVal("1.5"), "Dna[0].val", 2},
+        {"convert --from json --to text", withVal("1e30"), "Dna[0].val", 2},
+        {"convert --from json --to text",
+         R"({"Colors":[{"name":"Skin","count":3,"channels":[{"chan":0,"mCol":4294967296}]}]})",
+         "Colors[0].channels[0].mCol", 2},
+        {"render /nonexistent.json /tmp/x.png", "", "/nonexistent.json", 2},
+        {"render AA* /tmp/x.png --width 1.5", "", "--width", 2},
+        {"render AA* /tmp/x.png --height 100000", "", "--height", 2},
+        {"convert --from text --to json IN --help", "", "usage", 0},
+        {"dna -h", "", "usage", 0},
+        {"convert --from text --to json --bogus", "", "unknown option --bogus", 1},
+        {"render AA* --out.png", "", "unknown option --out.png", 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.args);
+        SCOPED_TRACE(c.args + " < " + c.input);
         const RunResult r = avatarTool(c.args, c.input);
-        EXPECT_NE(r.code, 0);
+        EXPECT_EQ(r.code, c.code) << r.output;
         EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
     }
+}
+
+TEST(AvatarTool, ConvertKeepsTheLargestValuesItsFieldsHold) {
+    const std::string json = R"({"RaceName":"HumanMale","Wardrobe":null,"Colors":[{"name":"Skin","count":16,)"
+                             R"("channels":[{"chan":15,"mCol":4294967295,"aCol":1}]}],)"
+                             R"("Dna":[{"Name":"a","val":2147483647},{"Name":"b","val":-2147483648}]})";
+    const RunResult text = avatarTool("convert --from json --to text", json);
+    ASSERT_EQ(text.code, 0) << text.output;
+    EXPECT_EQ(text.output, "AA*|R:HumanMale|C:Skin,16=15,FFFFFFFF,1;|D:a=7FFFFFFF;b=80000000;|\n");
+    const RunResult back = avatarTool("convert --from text --to json", text.output);
+    ASSERT_EQ(back.code, 0) << back.output;
+    EXPECT_EQ(engine::Json::parse(back.output), engine::Json::parse(json));
 }
