@@ -6,8 +6,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
-#include <deque>
 #include <fstream>
+#include <list>
 #include <set>
 #include <sstream>
 
@@ -75,13 +75,14 @@ private:
 /// The references of one component: resolved by the file's resolver, remembered with the
 /// object and component they belong to so that a dangling one is reported with both.
 struct ComponentReferences : ReferenceResolver {
-    ComponentReferences(ReferenceResolver& paths, std::string object, std::string type)
-        : paths(paths), object(std::move(object)), type(std::move(type)) {}
+    ComponentReferences(ReferenceResolver& paths, const SceneObject& object, std::string type)
+        : paths(paths), object(object), type(std::move(type)) {}
     SceneObject* resolve(const std::string& path) override { return paths.resolve(path); }
     std::string pathOf(const SceneObject& target) const override { return paths.pathOf(target); }
 
     ReferenceResolver& paths;
-    std::string object, type;
+    const SceneObject& object;
+    std::string type;
 };
 
 const std::set<std::string> ObjectKeys = {"name",     "tag",   "layer",      "active",   "position",
@@ -118,20 +119,39 @@ int depthUnder(const Transform* parent) {
     return depth;
 }
 
+std::string nameOf(const Json& o) {
+    if (o.contains("name") && o["name"].is_string()) return o["name"].get<std::string>();
+    if (o.contains("template") && o["template"].is_string()) return o["template"].get<std::string>();
+    return "Object";
+}
+
+/// An object as messages name it: its path, worked out only when a message needs it.
+struct Where {
+    const Transform* parent = nullptr; ///< where the object is being made
+    const Json* data = nullptr;        ///< its entry, until the object exists
+    const SceneObject* object = nullptr;
+
+    std::string path() const {
+        if (object) return object->transform().path();
+        if (!data) return parent ? parent->path() : "";
+        return (parent ? parent->path() + "/" : "") + nameOf(*data);
+    }
+};
+
 class Builder {
 public:
     Builder(JsonContent& content, Scene& scene, std::string file, ReferenceResolver& paths)
         : content_(content), scene_(scene), file_(std::move(file)), paths_(paths) {}
 
-    [[noreturn]] void fail(const std::string& what, const std::string& object) const {
+    [[noreturn]] void fail(const std::string& what, const Where& where) const {
+        const std::string object = where.path();
         throw EngineError(file_ + (object.empty() ? "" : ": object '" + object + "'") + ": " + what);
     }
 
     template <class V> static V as(const Json& j) { return j.get<V>(); }
 
     /// The value of object key `name` read by `read`; its failure names the object and key.
-    template <class Read>
-    decltype(auto) key(const Json& o, const char* name, const std::string& label, Read read) {
+    template <class Read> decltype(auto) key(const Json& o, const char* name, const Where& label, Read read) {
         try {
             return read(o[name]);
         } catch (const std::exception& e) {
@@ -142,9 +162,8 @@ public:
     /// Builds one object (or template instance) with its descendants; no hooks run yet.
     SceneObject* build(const Json& o, Transform* parent) {
         if (!o.is_object())
-            fail("an object entry must be a JSON object, got " + jsonPreview(o),
-                 parent ? parent->path() : "");
-        std::string label = (parent ? parent->path() + "/" : "") + nameOf(o);
+            fail("an object entry must be a JSON object, got " + jsonPreview(o), Where{parent});
+        Where label{parent, &o};
         for (auto it = o.begin(); it != o.end(); ++it)
             if (!ObjectKeys.count(it.key())) fail("unknown key '" + it.key() + "'", label);
         if (depthUnder(parent) > JsonContent::MaxDepth)
@@ -165,7 +184,7 @@ public:
             obj = scene_.createObject(o.contains("name") ? key(o, "name", label, textOf) : "Object", parent);
         }
         if (o.contains("name")) obj->name = key(o, "name", label, textOf);
-        label = obj->transform().path();
+        label.object = obj;
         if (o.contains("tag")) obj->tag = key(o, "tag", label, textOf);
         if (o.contains("layer"))
             obj->layer = static_cast<int>(
@@ -191,26 +210,20 @@ public:
             try {
                 refs.resolveAll();
             } catch (const std::exception& e) {
-                fail(refs.type + " " + e.what(), refs.object);
+                fail(refs.type + " " + e.what(), Where{nullptr, nullptr, &refs.object});
             }
         }
     }
 
 private:
-    static std::string nameOf(const Json& o) {
-        if (o.contains("name") && o["name"].is_string()) return o["name"].get<std::string>();
-        if (o.contains("template") && o["template"].is_string()) return o["template"].get<std::string>();
-        return "Object";
-    }
-
-    void addComponent(SceneObject& obj, const Json& c, const std::string& label) {
+    void addComponent(SceneObject& obj, const Json& c, const Where& label) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             fail("a component entry needs a \"type\", got " + jsonPreview(c), label);
         const std::string type = c["type"].get<std::string>();
         const TypeInfo* info = ComponentRegistry::instance().find(type);
         if (!info) fail("unknown component type '" + type + "'", label);
         Component* comp = obj.addComponentDeferred(type);
-        ComponentReferences& refs = references_.emplace_back(paths_, label, type);
+        ComponentReferences& refs = references_.emplace_back(paths_, obj, type);
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() == "type") continue;
             if (it.key() == "enabled" && !info->field("enabled")) {
@@ -264,7 +277,7 @@ private:
     Scene& scene_;
     std::string file_;
     ReferenceResolver& paths_;
-    std::deque<ComponentReferences> references_;
+    std::list<ComponentReferences> references_; // stable addresses; empty costs nothing
 };
 
 /// A resolver whose template root is known only once the template is built.
