@@ -12,6 +12,8 @@ namespace showcase {
 
 Graphics::Graphics(const Options& options, std::ostream& err)
     : width_(options.width), height_(options.height) {
+    if (options.window && !engine::SdlWindow::displayAvailable())
+        throw engine::EngineError("--window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set");
     if (!options.headless && (options.window || engine::SdlWindow::displayAvailable())) {
         try {
             window_ = std::make_unique<engine::SdlWindow>("Showcase", width_, height_);

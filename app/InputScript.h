@@ -4,6 +4,7 @@
 #include "engine/core/Json.h"
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace showcase {
 /// Scripted input for headless runs and tests: what happens in which frame.
 ///
 /// The file is {"events": [entry...]}; each entry has "frame" (1 = the first frame; the event is
-/// seen by that frame's behaviours) and one action:
+/// seen by that frame's behaviours; whole numbers up to MaxFrame - 1) and one action:
 ///   {"keyDown": "W"}  {"keyUp": "LeftShift"}            keys by name (see engine::keyName)
 ///   {"key": "Space"}                                      down in this frame, up in the next
 ///   {"mouseDown": 0, "at": [x, y]}  {"mouseUp": 1, "at": [x, y]}  {"mouseMove": [x, y]}
@@ -26,14 +27,19 @@ namespace showcase {
 ///   {"gyroEnabled": true}  {"gyroAttitude": [x, y, z, w]}  {"text": "typed"}
 ///   {"call": "Main_menu.PlayGame", "on": "Canvas/Play"}   an operation by name; without "on"
 ///                                                         the first object with that component
-/// Positions are pixels from the bottom-left corner of the screen.
+/// Positions are pixels from the bottom-left corner of the screen; mouse buttons are 0 (left),
+/// 1 (right) and 2 (middle); fingers are ids of 0 or more.
 class InputScript {
 public:
+    /// The last frame a run can reach (one below the largest long, so that counting past it is safe).
+    static constexpr long MaxFrame = std::numeric_limits<long>::max() - 1;
+
     static InputScript load(const std::filesystem::path& file);
     static InputScript parse(const engine::Json& data, const std::string& fileName);
 
-    /// Queues the frame's events into the engine's input and runs its operation calls.
-    void apply(engine::Engine& engine, long frame) const;
+    /// Queues the frame's events into the engine's input and runs its operation calls. Returns
+    /// a message (file, event, call and why; also logged) for each call that failed.
+    std::vector<std::string> apply(engine::Engine& engine, long frame) const;
     /// The last frame that has an entry (0 for an empty script).
     long lastFrame() const;
     size_t size() const { return entries_.size(); }
@@ -41,12 +47,14 @@ public:
 private:
     struct Entry {
         long frame;
+        size_t index; ///< of the entry in the file
         bool isCall = false;
         engine::InputEvent event{engine::InputEvent::Kind::KeyDown};
         std::string operation;
         std::string target;
     };
     std::vector<Entry> entries_;
+    std::string fileName_;
 };
 
 } // namespace showcase

@@ -1,15 +1,24 @@
 #include "app/Options.h"
 
+#include "app/InputScript.h"
+#include "engine/core/Numbers.h"
+
+#include <climits>
 #include <stdexcept>
 
 namespace showcase {
+
+namespace {
+/// The longest frame time of headless runs, in seconds: a longer step is no frame.
+constexpr float MaxDt = 1.0f;
+} // namespace
 
 const char* usage() {
     return "usage: showcase [options]\n"
            "  --scene N|NAME     start in the scene with that build index or name (default 0)\n"
            "  --headless         run without a window, with a fixed frame time\n"
            "  --frames N         run N frames, then exit (headless default 600)\n"
-           "  --dt SECONDS       frame time of headless runs (default 0.0166667)\n"
+           "  --dt SECONDS       frame time of headless runs, above 0 and at most 1 (default 0.0166667)\n"
            "  --seed N           seed of the random source (default: from the clock)\n"
            "  --input FILE       scripted input: keys, mouse, touches, operation calls per frame\n"
            "  --log FILE         write the log to FILE instead of stdout\n"
@@ -32,16 +41,6 @@ Options parseOptions(int argc, char** argv) {
         if (i + 1 >= argc) throw std::invalid_argument(std::string(argv[i]) + " needs a value");
         return argv[++i];
     };
-    auto number = [&](const std::string& flag, const std::string& text) -> double {
-        try {
-            size_t used = 0;
-            double v = std::stod(text, &used);
-            if (used != text.size()) throw std::invalid_argument(text);
-            return v;
-        } catch (const std::exception&) {
-            throw std::invalid_argument(flag + " needs a number, got '" + text + "'");
-        }
-    };
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--scene") {
@@ -49,16 +48,14 @@ Options parseOptions(int argc, char** argv) {
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            double n = number(a, value(i));
-            if (n < 0) throw std::invalid_argument("--frames must be 0 or more");
-            o.frames = static_cast<long>(n);
+            o.frames = static_cast<long>(engine::parseInteger(value(i), a, 0, InputScript::MaxFrame));
         } else if (a == "--dt") {
-            o.dt = static_cast<float>(number(a, value(i)));
-            if (!(o.dt > 0.0f)) throw std::invalid_argument("--dt must be above 0");
+            const std::string text = value(i);
+            o.dt = engine::parseFloat(text, a);
+            if (!(o.dt > 0.0f) || o.dt > MaxDt)
+                throw std::invalid_argument("--dt must be above 0 and at most 1 second, got '" + text + "'");
         } else if (a == "--seed") {
-            double n = number(a, value(i));
-            if (n < 0) throw std::invalid_argument("--seed must be 0 or more");
-            o.seed = static_cast<unsigned long long>(n);
+            o.seed = static_cast<unsigned long long>(engine::parseInteger(value(i), a, 0, LLONG_MAX));
         } else if (a == "--input") {
             o.inputFile = value(i);
         } else if (a == "--log") {
@@ -84,17 +81,15 @@ Options parseOptions(int argc, char** argv) {
             const size_t x = v.find('x');
             if (x == std::string::npos)
                 throw std::invalid_argument("--size is WIDTHxHEIGHT, got '" + v + "'");
-            const double w = number(a, v.substr(0, x)), h = number(a, v.substr(x + 1));
-            if (w < 16 || h < 16 || w > 8192 || h > 8192)
-                throw std::invalid_argument("--size must be between 16x16 and 8192x8192");
-            o.width = static_cast<int>(w);
-            o.height = static_cast<int>(h);
+            o.width = static_cast<int>(engine::parseInteger(v.substr(0, x), "--size width", 16, 8192));
+            o.height = static_cast<int>(engine::parseInteger(v.substr(x + 1), "--size height", 16, 8192));
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
             throw std::invalid_argument("unknown option '" + a + "' (see --help)");
         }
     }
+    if (o.window && o.headless) throw std::invalid_argument("--window and --headless exclude each other");
     return o;
 }
 

@@ -28,7 +28,8 @@ struct Options {
     bool help = false;
 };
 
-/// Parses argv; throws std::invalid_argument with a message for bad options.
+/// Parses argv; throws std::invalid_argument with a message for bad options (every number is
+/// read whole and checked: whole counts, finite times).
 Options parseOptions(int argc, char** argv);
 const char* usage();
 

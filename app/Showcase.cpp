@@ -4,6 +4,7 @@
 #include "app/InputScript.h"
 #include "engine/core/AssetsFolder.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/SystemRegistry.h"
 #include "engine/serial/JsonContent.h"
 
@@ -43,11 +44,15 @@ std::string lineFor(const engine::LogEntry& e) {
     }
 }
 
+/// The build index `--scene` names: a whole number is an index, any other text a scene name;
+/// -1 when the build order has no such scene.
 int startIndex(const Options& o, engine::Engine& e) {
     if (o.scene.empty()) return 0;
-    const bool numeric = o.scene.find_first_not_of("-0123456789") == std::string::npos;
-    if (numeric) return std::stoi(o.scene);
-    return e.scenes().indexOf(o.scene);
+    try {
+        return static_cast<int>(engine::parseInteger(o.scene, "--scene", 0, e.scenes().sceneCount() - 1));
+    } catch (const std::invalid_argument&) {
+        return e.scenes().indexOf(o.scene);
+    }
 }
 
 /// Frames each scene of a tour runs (4 seconds at 60 frames a second).
@@ -130,7 +135,11 @@ int runSession(const Options& options, Graphics* gfx, std::ostream& out, std::os
     auto last = Clock::now();
     for (long frame = 1; frames < 0 || frame <= frames; ++frame) {
         if (gfx && !gfx->beginFrame(engine)) break;
-        script.apply(engine, frame);
+        // A scripted call that fails makes the whole run fail: the script no longer does what it says.
+        const auto failures = script.apply(engine, frame);
+        for (const auto& f : failures)
+            err << "showcase: " << f << "\n";
+        if (!failures.empty()) return 1;
         // A window runs on the wall clock (paced by the display); headless runs on the fixed dt.
         const auto now = Clock::now();
         const float dt = windowed && frame > 1

@@ -23,6 +23,8 @@ public:
     float sharpnessValue() const { return sharpness; }
 
     /// Applies the sizing to `text` and returns the sharpness (shared with SharpText_Demo).
+    /// Throws EngineError, leaving the text as it was, when the camera's orthographic size gives
+    /// no positive finite sharpness or the font size would not fit an int.
     static float size(engine::TextMesh& text, const engine::Camera& camera, float sizeInUnits,
                       float screenHeight);
 

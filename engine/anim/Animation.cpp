@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,10 @@ std::vector<std::array<float, 4>> readKeys(const Json& j, const char* name, cons
     for (const Json& k : j[name]) {
         if (!k.is_array() || k.size() != 4)
             throw std::invalid_argument("clip '" + clip + "': a " + name + " key is [time, x, y, z], got " +
-                                        k.dump());
-        keys.push_back({k[0].get<float>(), k[1].get<float>(), k[2].get<float>(), k[3].get<float>()});
+                                        jsonPreview(k));
+        const std::string what = "clip '" + clip + "': a " + name + " key's value";
+        keys.push_back(
+            {jsonFloat(k[0], what), jsonFloat(k[1], what), jsonFloat(k[2], what), jsonFloat(k[3], what)});
         if (keys.size() > 1 && keys.back()[0] < keys[keys.size() - 2][0])
             throw std::invalid_argument("clip '" + clip + "': " + name + " keys must be in rising time");
     }
@@ -46,7 +49,7 @@ Vector3 sample(const std::vector<std::array<float, 4>>& keys, float t) {
 void from_json(const Json& j, AnimationClip& c) {
     AnimationClip read;
     read.name = j.at("name").get<std::string>();
-    read.length = j.value("length", 1.0f);
+    read.length = j.contains("length") ? jsonFloat(j["length"], "clip '" + read.name + "': length") : 1.0f;
     if (!(read.length > 0.0f))
         throw std::invalid_argument("clip '" + read.name + "': length must be above 0");
     read.loop = j.value("loop", false);

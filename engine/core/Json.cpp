@@ -1,18 +1,47 @@
 #include "engine/core/Json.h"
 
+#include "engine/core/Numbers.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace engine {
 
-namespace {
-void expectArray(const Json& j, size_t minSize, size_t maxSize, const char* what) {
-    if (!j.is_array() || j.size() < minSize || j.size() > maxSize) {
-        throw std::invalid_argument(std::string("expected ") + what + ", got " + j.dump());
+std::string jsonPreview(const Json& j) {
+    if (j.is_array() || j.is_object()) {
+        bool flat = j.size() <= 8;
+        for (const Json& e : j)
+            flat = flat && e.is_primitive() && !e.is_string();
+        if (!flat)
+            return j.is_array() ? "a list of " + std::to_string(j.size()) + " values"
+                                : "an object of " + std::to_string(j.size()) + " keys";
+        return j.dump();
     }
-    for (const auto& e : j)
-        if (!e.is_number())
-            throw std::invalid_argument(std::string("expected ") + what + ", got " + j.dump());
+    const std::string text = j.dump();
+    return text.size() <= 80 ? text : text.substr(0, 77) + "...";
+}
+
+namespace {
+/// Checks that `j` is a list of minSize..maxSize finite numbers that fit a float.
+void expectArray(const Json& j, size_t minSize, size_t maxSize, const char* what) {
+    bool ok = j.is_array() && j.size() >= minSize && j.size() <= maxSize;
+    for (size_t i = 0; ok && i < j.size(); ++i) {
+        try {
+            jsonFloat(j[i], what);
+        } catch (const std::invalid_argument&) {
+            ok = false;
+        }
+    }
+    if (!ok)
+        throw std::invalid_argument(std::string("expected ") + what + " of finite numbers, got " +
+                                    jsonPreview(j));
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
 }
 } // namespace
 
@@ -55,9 +84,13 @@ void to_json(Json& j, const Color& c) {
 void from_json(const Json& j, Color& c) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
-        if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-            throw std::invalid_argument("expected a colour \"#RRGGBB\", got " + s);
-        auto byte = [&](size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        for (size_t i = 1; ok && i < s.size(); ++i)
+            ok = hexDigit(s[i]) >= 0;
+        if (!ok) throw std::invalid_argument("expected a colour \"#RRGGBB\", got " + jsonPreview(j));
+        auto byte = [&](size_t at) {
+            return static_cast<float>(hexDigit(s[at]) * 16 + hexDigit(s[at + 1])) / 255.0f;
+        };
         c = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
         return;
     }
@@ -68,8 +101,9 @@ void to_json(Json& j, const Color32& c) {
     j = Json::array({c.r, c.g, c.b, c.a});
 }
 void from_json(const Json& j, Color32& c) {
-    expectArray(j, 3, 4, "a colour [r, g, b, a] of bytes");
-    auto b = [&](size_t i) { return static_cast<std::uint8_t>(std::clamp(j[i].get<int>(), 0, 255)); };
+    if (!j.is_array() || j.size() < 3 || j.size() > 4)
+        throw std::invalid_argument("expected a colour [r, g, b, a] of bytes, got " + jsonPreview(j));
+    auto b = [&](size_t i) { return static_cast<std::uint8_t>(jsonInteger(j[i], "a colour byte", 0, 255)); };
     c = {b(0), b(1), b(2), j.size() == 4 ? b(3) : std::uint8_t{255}};
 }
 void to_json(Json& j, const Rect& r) {

@@ -8,11 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace engine {
 
 using Json = nlohmann::json;
 
+/// `j` as it may appear in a message: scalars and short flat lists as written, anything larger
+/// or nested as a short description, so that no message grows with (or recurses into) the data.
+std::string jsonPreview(const Json& j);
+
 // Value types read and write as arrays of numbers: [x, y], [x, y, z], [r, g, b, a].
+// Every number must be finite and fit a float; the bytes of a Color32 are whole numbers 0..255.
 // Rotations are written as Euler angles [x, y, z] in degrees; four numbers read as a quaternion.
 void to_json(Json& j, const Vector2& v);
 void from_json(const Json& j, Vector2& v);

@@ -22,7 +22,8 @@ long long jsonInteger(const Json& j, std::string_view what, long long minValue, 
     long long v = 0;
     if (j.is_number_unsigned()) {
         const auto u = j.get<unsigned long long>();
-        if (u > static_cast<unsigned long long>(maxValue)) fail(what, range(minValue, maxValue), j.dump());
+        if (maxValue < 0 || u > static_cast<unsigned long long>(maxValue))
+            fail(what, range(minValue, maxValue), jsonPreview(j));
         v = static_cast<long long>(u);
     } else if (j.is_number_integer()) {
         v = j.get<long long>();
@@ -31,25 +32,26 @@ long long jsonInteger(const Json& j, std::string_view what, long long minValue, 
         // Compare as doubles before converting: the cast of an out-of-range double is undefined.
         if (!std::isfinite(d) || d != std::trunc(d) || d < static_cast<double>(minValue) ||
             d > static_cast<double>(maxValue) || d >= 9223372036854775808.0)
-            fail(what, range(minValue, maxValue), j.dump());
+            fail(what, range(minValue, maxValue), jsonPreview(j));
         v = static_cast<long long>(d);
     } else {
-        fail(what, range(minValue, maxValue), j.dump());
+        fail(what, range(minValue, maxValue), jsonPreview(j));
     }
-    if (v < minValue || v > maxValue) fail(what, range(minValue, maxValue), j.dump());
+    if (v < minValue || v > maxValue) fail(what, range(minValue, maxValue), jsonPreview(j));
     return v;
 }
 
 double jsonDouble(const Json& j, std::string_view what) {
-    if (!j.is_number()) fail(what, "a number", j.dump());
+    if (!j.is_number()) fail(what, "a number", jsonPreview(j));
     const double d = j.get<double>();
-    if (!std::isfinite(d)) fail(what, "a finite number", j.dump());
+    if (!std::isfinite(d)) fail(what, "a finite number", jsonPreview(j));
     return d;
 }
 
 float jsonFloat(const Json& j, std::string_view what) {
     const double d = jsonDouble(j, what);
-    if (std::fabs(d) > std::numeric_limits<float>::max()) fail(what, "a number that fits a float", j.dump());
+    if (std::fabs(d) > std::numeric_limits<float>::max())
+        fail(what, "a number that fits a float", jsonPreview(j));
     return static_cast<float>(d);
 }
 

@@ -34,20 +34,34 @@ TEST(InputScript, CallsRunOperationsAndReportFailures) {
             R"({"events": [{"frame": 1, "call": "Main_menu.QuitGame"}, {"frame": 1, "call": "Main_menu.Fly"},
                                    {"frame": 1, "call": "Main_menu.QuitGame", "on": "Nowhere"}]})"),
         "in.json");
-    script.apply(engine, 1);
+    const auto failures = script.apply(engine, 1);
     EXPECT_TRUE(engine.quitRequested());
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("in.json: event 1: scripted call Main_menu.Fly in frame 1 failed"),
+              std::string::npos)
+        << failures[0];
+    EXPECT_NE(failures[1].find("in.json: event 2: "), std::string::npos) << failures[1];
     EXPECT_EQ(engine.log().countContaining("Fly"), 1);
     EXPECT_EQ(engine.log().countContaining("Nowhere"), 1);
 }
 
 TEST(InputScript, MalformedEntriesAreRefusedNamingTheEntry) {
-    const char* bad[] = {R"([])",
-                         R"({"events": [{"keyDown": "W"}]})",
-                         R"({"events": [{"frame": 0, "keyDown": "W"}]})",
-                         R"({"events": [{"frame": 1, "keyDown": "Hyper"}]})",
-                         R"({"events": [{"frame": 1}]})",
-                         R"({"events": [{"frame": 1, "tap": [1]}]})",
-                         R"({"events": [{"frame": 1, "call": "NoDot"}]})"};
+    const char* bad[] = {
+        R"([])", R"({"events": [{"keyDown": "W"}]})", R"({"events": [{"frame": 0, "keyDown": "W"}]})",
+        R"({"events": [{"frame": 1, "keyDown": "Hyper"}]})", R"({"events": [{"frame": 1}]})",
+        R"({"events": [{"frame": 1, "tap": [1]}]})", R"({"events": [{"frame": 1, "call": "NoDot"}]})",
+        // Numbers out of their range, which a cast would turn into anything.
+        R"({"events": [{"frame": 1.5, "keyDown": "W"}]})",
+        R"({"events": [{"frame": 9223372036854775807, "key": "W"}]})",
+        R"({"events": [{"frame": 1e30, "keyDown": "W"}]})",
+        R"({"events": [{"frame": 1, "tap": [1, 2], "finger": 1e30}]})",
+        R"({"events": [{"frame": 1, "tap": [1, 2], "finger": -1}]})",
+        R"({"events": [{"frame": 1, "touchBegin": [1, 2], "finger": 0.5}]})",
+        R"({"events": [{"frame": 1, "mouseDown": 1e30}]})", R"({"events": [{"frame": 1, "mouseUp": 3}]})",
+        R"({"events": [{"frame": 1, "wheel": 1e39}]})",
+        R"({"events": [{"frame": 1, "mouseMove": [1e39, 0]}]})",
+        R"({"events": [{"frame": 1, "keyDown": 5}]})",
+        R"({"events": [{"frame": 1, "call": "Main_menu.PlayGame", "on": 5}]})"};
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         try {
@@ -57,4 +71,11 @@ TEST(InputScript, MalformedEntriesAreRefusedNamingTheEntry) {
             EXPECT_NE(std::string(e.what()).find("in.json"), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(InputScript, TheLastFrameLeavesRoomForEventsOneFrameLater) {
+    const InputScript script = InputScript::parse(
+        Json::parse(R"({"events": [{"frame": 9223372036854775805, "tap": [1, 2], "finger": 2147483647}]})"),
+        "in.json");
+    EXPECT_EQ(script.lastFrame(), InputScript::MaxFrame);
 }

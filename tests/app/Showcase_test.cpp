@@ -16,9 +16,10 @@ struct RunResult {
     std::string output;
 };
 
-/// Runs the showcase binary with arguments, stdout and stderr together.
-RunResult showcase(const std::string& args) {
-    const std::string cmd = std::string(SHOWCASE_BINARY) + " " + args + " 2>&1";
+/// Runs the showcase binary with arguments (after `prefix`, such as an env command), stdout and
+/// stderr together.
+RunResult showcase(const std::string& args, const std::string& prefix = "") {
+    const std::string cmd = prefix + std::string(SHOWCASE_BINARY) + " " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     std::string out;
     char buf[4096];
@@ -84,11 +85,54 @@ TEST(ShowcaseBinary, BrokenSceneDataIsRefusedBeforeAnythingRuns) {
     fs::remove_all(assets);
 }
 
+TEST(ShowcaseBinary, ValidationRefusesWhatWouldOnlyFailLater) {
+    const fs::path assets = tempFile("validate-assets");
+    fs::create_directories(assets / "scenes");
+    std::ofstream(assets / "scenes/build.json") << R"({"scenes": [{"name": "A", "path": "scenes/a.json"}]})";
+    std::ofstream(assets / "scenes/a.json")
+        << R"({"objects": [{"name": "Canvas", "components": [{"type": "Main_menu"}],
+        "children": [{"name": "Play", "components": [{"type": "Button",
+          "onClick": [{"target": "Canvas", "operation": "Main_menu.PlayGme"}]}]}]}]})";
+    struct Case {
+        std::string args;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"--validate --assets " + assets.string(),
+         {"a.json", "object 'Canvas/Play'", "Button field 'onClick'",
+          "Main_menu has no operation 'PlayGme'"}},
+        {"--validate --assets /nonexistent", {"/nonexistent/scenes/build.json", "no build order"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = showcase(c.args);
+        EXPECT_EQ(r.code, 1) << r.output;
+        for (const auto& m : c.mentions)
+            EXPECT_NE(r.output.find(m), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("All "), std::string::npos) << r.output;
+    }
+    fs::remove_all(assets);
+}
+
+TEST(ShowcaseBinary, AFailedScriptedCallOrAMissingDisplayFailsTheRun) {
+    const fs::path input = tempFile("failing-call.json");
+    std::ofstream(input) << R"({"events": [{"frame": 2, "call": "Main_menu.Fly"}]})";
+    RunResult r = showcase("--headless --frames 4 --log /dev/null --input " + input.string());
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find(input.string() + ": event 0: scripted call Main_menu.Fly in frame 2 failed"),
+              std::string::npos)
+        << r.output;
+    fs::remove(input);
+
+    r = showcase("--window --frames 1 --log /dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY ");
+    EXPECT_EQ(r.code, 1) << r.output;
+    EXPECT_NE(r.output.find("--window needs a display"), std::string::npos) << r.output;
+}
+
 TEST(ShowcaseBinary, TheSameSeedGivesTheSameSpaceSceneEveryRun) {
     auto dumpOf = [](const std::string& seed, const std::string& name) {
         const fs::path dump = tempFile(name);
-        const RunResult r = showcase("--headless --size 160x90 --scene 1 --frames 200 --dt 0.02 --seed " + seed +
-                                     " --log /dev/null --dump-scene " + dump.string());
+        const RunResult r = showcase("--headless --size 160x90 --scene 1 --frames 200 --dt 0.02 --seed " +
+                                     seed + " --log /dev/null --dump-scene " + dump.string());
         EXPECT_EQ(r.code, 0) << r.output;
         std::ifstream in(dump);
         std::stringstream text;

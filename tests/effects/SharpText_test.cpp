@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace engine;
 using showcase::SharpText;
 using showcase::SharpText_Demo;
@@ -93,6 +95,54 @@ TEST_F(SharpFixture, SizedTextIsRasterisedAtOneFontPixelPerScreenPixel) {
     const float pixelsPerUnit = 720.0f / (2 * cam->orthographicSize);
     const float fontLine = Font::defaultFont().measure("Hg", text->fontSize).y;
     EXPECT_NEAR(worldHeight * pixelsPerUnit, fontLine, fontLine * 0.01f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SharpFixture, ACameraOfSizeZeroLeavesTheTextAsItWasAndIsReported) {
+    render->setScreenSize(1920, 1080);
+    text->fontSize = 13;
+    text->characterSize = 0.5f;
+    auto* sharp = text->sceneObject().addComponent<SharpText>();
+    sharp->textMesh = text;
+    sharp->mainCamera = cam;
+    struct Case {
+        float orthographicSize, sizeInUnits;
+        const char* mention;
+    } cases[] = {
+        {0, 1, "orthographic size 0"},
+        {-5, 1, "orthographic size -5"},
+        {std::numeric_limits<float>::quiet_NaN(), 1, "orthographic size nan"},
+        {5, 1e30f, "out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mention);
+        cam->orthographicSize = c.orthographicSize;
+        sharp->sizeInUnits = c.sizeInUnits;
+        try {
+            sharp->OnCameraSizeChange();
+            ADD_FAILURE() << "sized";
+        } catch (const EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.mention), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("'Text'"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(text->fontSize, 13);
+        EXPECT_FLOAT_EQ(text->characterSize, 0.5f);
+    }
+    // Every frame of the demo reports it through the engine and the scene carries on.
+    eng.destroy(sharp);
+    cam->orthographicSize = 0;
+    auto* demo = text->sceneObject().addComponent<SharpText_Demo>();
+    demo->textMesh = text;
+    demo->mainCamera = cam;
+    eng.frames(3);
+    EXPECT_EQ(text->fontSize, 13);
+    EXPECT_GE(eng.log().countContaining("orthographic size 0"), 3);
+    cam->orthographicSize = 5;
+    eng.frames(1);
+    EXPECT_EQ(text->fontSize, 11);
 }
 
 } // namespace

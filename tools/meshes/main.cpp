@@ -2,6 +2,7 @@
 //   build/tools/meshes/mesh_generator assets/meshes
 // The output is committed, so a build never needs to run it.
 
+#include "engine/core/ToolArguments.h"
 #include "tools/meshes/GltfWriter.h"
 #include "tools/meshes/ShowcaseMeshes.h"
 
@@ -9,8 +10,17 @@
 #include <iostream>
 #include <string>
 
+namespace {
+const char* Usage = "usage: mesh_generator [FOLDER]\n"
+                    "  Writes the generated models (ships, missile, drone, figure, pickups) as glTF files\n"
+                    "  into FOLDER (default assets/meshes).\n"
+                    "  -h, --help  this text\n";
+}
+
 int main(int argc, char** argv) {
-    const std::string dir = argc > 1 ? argv[1] : "assets/meshes";
+    const engine::ToolArguments args(argc, argv, Usage, 1, std::cout, std::cerr);
+    if (args.done()) return args.exitCode();
+    const std::string dir = args.positional(0, "assets/meshes");
     try {
         for (const auto& mesh : meshgen::showcaseMeshes()) {
             meshgen::writeGltf(*mesh, dir + "/" + mesh->name + ".gltf");

@@ -2,6 +2,8 @@
 // scenes. Run from the repository root: build/tools/texture_generator assets/textures
 // The output is committed, so a build never needs to run it.
 
+#include "engine/core/Numbers.h"
+#include "engine/core/ToolArguments.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/Vector3.h"
@@ -377,19 +379,32 @@ void writeSurfaces(const std::string& dir) {
     });
 }
 
+const char* Usage = "usage: texture_generator [FOLDER [FACE_SIZE]]\n"
+                    "  Writes the sky cube maps and surface textures into FOLDER (default assets/textures),\n"
+                    "  each sky face FACE_SIZE pixels square (default 256, at most 4096).\n"
+                    "  -h, --help  this text\n";
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string dir = argc > 1 ? argv[1] : "assets/textures";
-    const int faceSize = argc > 2 ? std::stoi(argv[2]) : 256;
-    std::filesystem::create_directories(dir);
-    const auto all = skies();
-    for (size_t i = 0; i < all.size(); ++i) {
-        const std::string name = "Skybox2_" + std::to_string(i + 1);
-        writeCube(dir + "/skies/" + name, all[i], faceSize);
-        std::cout << "wrote " << dir << "/skies/" << name << "\n";
+    const engine::ToolArguments args(argc, argv, Usage, 2, std::cout, std::cerr);
+    if (args.done()) return args.exitCode();
+    try {
+        const std::string dir = args.positional(0, "assets/textures");
+        const int faceSize =
+            static_cast<int>(engine::parseInteger(args.positional(1, "256"), "FACE_SIZE", 1, 4096));
+        std::filesystem::create_directories(dir);
+        const auto all = skies();
+        for (size_t i = 0; i < all.size(); ++i) {
+            const std::string name = "Skybox2_" + std::to_string(i + 1);
+            writeCube(dir + "/skies/" + name, all[i], faceSize);
+            std::cout << "wrote " << dir << "/skies/" << name << "\n";
+        }
+        writeSurfaces(dir);
+        std::cout << "wrote surface textures to " << dir << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "texture_generator: " << e.what() << "\n";
+        return 1;
     }
-    writeSurfaces(dir);
-    std::cout << "wrote surface textures to " << dir << "\n";
-    return 0;
 }

@@ -35,6 +35,16 @@ TEST(AnimationTest, PlaysTheDefaultClipAndInterpolatesKeys) {
 TEST(AnimationTest, BadClipsAreRefused) {
     for (const char* bad :
          {R"({"length": 1})", R"({"name": "a", "length": 0})", R"({"name": "a", "position": [[0, 1, 2]]})",
-          R"({"name": "a", "position": [[1, 0, 0, 0], [0, 0, 0, 0]]})"})
-        EXPECT_ANY_THROW(Json::parse(bad).get<AnimationClip>()) << bad;
+          R"({"name": "a", "position": [[1, 0, 0, 0], [0, 0, 0, 0]]})",
+          // Numbers no float holds.
+          R"({"name": "a", "length": 1e300})", R"({"name": "a", "scale": [[0, 1e39, 1, 1]]})",
+          R"({"name": "a", "rotation": [[-1e300, 0, 0, 0]]})"})
+        EXPECT_THROW(Json::parse(bad).get<AnimationClip>(), std::exception) << bad;
+    try {
+        Json::parse(R"({"name": "Open", "scale": [[0, 1e39, 1, 1]]})").get<AnimationClip>();
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("clip 'Open': a scale key's value"), std::string::npos)
+            << e.what();
+    }
 }

@@ -57,3 +57,22 @@ TEST(Numbers, TextIsReadWhole) {
     EXPECT_FLOAT_EQ(parseFloat("1e30", "x"), 1e30f);
     EXPECT_THROW(parseFloat("1e39", "x"), std::invalid_argument);
 }
+
+TEST(Numbers, ValueTypesReadOnlyNumbersTheirFieldsCanHold) {
+    EXPECT_EQ(Json::parse("[1, 2, 3]").get<Vector3>(), Vector3(1, 2, 3));
+    EXPECT_EQ(Json::parse("\"#FF8000\"").get<Color>().g, 128 / 255.0f);
+    EXPECT_EQ(Json::parse("[255, 0, 7]").get<Color32>().b, 7);
+    for (const char* bad : {"[1e300, 0, 0]", "[0, -1e39, 0]", "[1, 2]", "[1, \"2\", 3]"})
+        EXPECT_THROW(Json::parse(bad).get<Vector3>(), std::invalid_argument) << bad;
+    for (const char* bad : {"[256, 0, 0]", "[-1, 0, 0]", "[1.5, 0, 0]", "[1e30, 0, 0]"})
+        EXPECT_THROW(Json::parse(bad).get<Color32>(), std::invalid_argument) << bad;
+    for (const char* bad : {"\"#GG0000\"", "\"#-10000\"", "\"FF0000\""})
+        EXPECT_THROW(Json::parse(bad).get<Color>(), std::invalid_argument) << bad;
+    EXPECT_THROW(jsonInteger(Json::parse("18446744073709551611"), "n", -10, -1), std::invalid_argument);
+}
+
+TEST(Numbers, MessagesShowLargeValuesShortly) {
+    EXPECT_EQ(jsonPreview(Json::parse("[1, 2.5, null]")), "[1,2.5,null]");
+    EXPECT_EQ(jsonPreview(Json::parse("[[1], 2]")), "a list of 2 values");
+    EXPECT_EQ(jsonPreview(Json(std::string(200, 'x'))).size(), 80u);
+}

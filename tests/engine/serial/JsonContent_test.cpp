@@ -34,6 +34,16 @@ const auto reg = ComponentType<Linked>("TestLinked")
                      .field("peer", &Linked::peer)
                      .field("many", &Linked::many);
 
+/// A component with a UI event's listeners as scene data writes them.
+struct Clicky : Behaviour {
+    Json onClick;
+    int clicks = 0;
+    void Click() { ++clicks; }
+};
+
+const auto clickyReg =
+    ComponentType<Clicky>("TestClicky").field("onClick", &Clicky::onClick).operation("Click", &Clicky::Click);
+
 /// An assets folder of its own for each test.
 struct ContentTest : testing::Test {
     fs::path root =
@@ -52,6 +62,19 @@ struct ContentTest : testing::Test {
     }
     void TearDown() override { fs::remove_all(root); }
     void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void clearScene() {
+        for (SceneObject* r : engine.scene().rootObjects())
+            engine.scene().destroyNow(*r);
+    }
+    /// The message of building `sceneText` into the live scene; "" when it builds.
+    std::string buildError(const std::string& sceneText) {
+        try {
+            content->buildScene(Json::parse(sceneText), "scenes/a.json", engine.scene());
+        } catch (const EngineError& e) {
+            return e.what();
+        }
+        return "";
+    }
     std::string loadError(const std::string& sceneText) {
         write("scenes/a.json", sceneText);
         engine.scenes().setBuildOrder(content->buildOrder());
@@ -159,4 +182,160 @@ TEST_F(ContentTest, TemplatesInstantiateWithReferencesInsideTheInstance) {
     EXPECT_THROW(engine.instantiate("Broken", {}, Quaternion::identity()), EngineError);
     EXPECT_EQ(engine.scene().objectCount(), before);
     EXPECT_EQ(content->validateTemplates(engine).size(), 1u);
+}
+
+TEST_F(ContentTest, AFieldOfTheWrongTypeLeavesNothingBehindAndIsNamed) {
+    engine.createObject("Kept");
+    engine.scene().settings = Json{{"gravity", 1}};
+    write("templates/Rock.json", R"({"name": "Rock", "children": [{"name": "Core", "tag": 5}]})");
+    struct Case {
+        const char* scene;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {R"({"objects": [{"name": "A"}, {"name": 5}]})", {"'Object'", "'name'", "string"}},
+        {R"({"objects": [{"name": "A"}, {"name": "B", "tag": ["x"]}]})", {"'B'", "'tag'"}},
+        {R"({"objects": [{"name": "A"}, {"template": 5}]})", {"'template'", "string"}},
+        {R"({"objects": [{"name": "A", "children": [{"name": "C", "active": "no"}]}]})",
+         {"'A/C'", "'active'", "true or false"}},
+        {R"({"objects": [{"name": "A", "components": 5}]})", {"'A'", "'components'", "list"}},
+        {R"({"objects": [{"name": "A", "children": {"name": "C"}}]})", {"'A'", "'children'", "list"}},
+        {R"({"objects": [{"name": "A", "layer": 1e30}]})", {"'A'", "'layer'", "0 to 31", "1e+30"}},
+        {R"({"objects": [{"name": "A", "layer": 32}]})", {"'layer'", "32"}},
+        {R"({"objects": [{"name": "A", "layer": 2.5}]})", {"'layer'", "2.5"}},
+        {R"({"objects": [{"name": "A", "position": [1e300, 0, 0]}]})", {"'A'", "'position'", "finite"}},
+        {R"({"objects": [{"name": "A", "scale": [1, "2", 3]}]})", {"'A'", "'scale'"}},
+        {R"({"objects": [{"name": "A", "components": [{"type": "TestLinked", "offset": [1e39, 0, 0]}]}]})",
+         {"'A'", "TestLinked field 'offset'"}},
+        {R"({"objects": [{"name": "A", "children": [{"template": "Rock"}]}]})",
+         {"scenes/a.json", "'A/Rock'", "Rock.json", "'A/Rock/Core'", "'tag'"}},
+        {R"({"settings": 3, "objects": []})", {"'settings'"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::string err = buildError(c.scene);
+        EXPECT_EQ(err.rfind("scenes/a.json: ", 0), 0u) << err;
+        for (const auto& m : c.mentions)
+            EXPECT_NE(err.find(m), std::string::npos) << err;
+        ASSERT_EQ(engine.scene().objectCount(), 1u);
+        EXPECT_EQ(engine.scene().objects()[0]->name, "Kept");
+        EXPECT_EQ(engine.scene().settings, Json({{"gravity", 1}}));
+    }
+}
+
+TEST_F(ContentTest, AFailedInstanceUnderAParentLeavesNothingBehind) {
+    write("templates/Bad.json", R"({"name": "Bad", "children": [{"name": "Core", "layer": -1}]})");
+    SceneObject* parent = engine.createObject("Parent");
+    try {
+        engine.instantiate("Bad", {}, Quaternion::identity(), &parent->transform());
+        FAIL() << "a layer of -1 was accepted";
+    } catch (const EngineError& e) {
+        EXPECT_NE(std::string(e.what()).find("Bad.json: object 'Parent/Bad/Core': field 'layer'"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(engine.scene().objectCount(), 1u);
+    EXPECT_EQ(parent->transform().childCount(), 0);
+}
+
+TEST_F(ContentTest, ADanglingReferenceNamesItsObjectComponentAndField) {
+    const std::string err =
+        buildError(R"({"objects": [{"name": "Ship", "children": [{"name": "Gun", "components": [
+                        {"type": "TestLinked", "target": "Ghost"}]}]}]})");
+    EXPECT_NE(
+        err.find("scenes/a.json: object 'Ship/Gun': TestLinked field 'target': no object at path 'Ghost'"),
+        std::string::npos)
+        << err;
+    EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
+TEST_F(ContentTest, ListenersMustCallAnOperationTheirTargetHas) {
+    EXPECT_EQ(buildError(R"({"objects": [{"name": "Button", "components": [{"type": "TestClicky",
+                 "onClick": [{"target": "Button", "operation": "TestClicky.Click"}]}]}]})"),
+              "");
+    clearScene();
+    struct Case {
+        const char* listener;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {R"({"target": "Button", "operation": "TestClicky.Clack"})", {"TestClicky has no operation 'Clack'"}},
+        {R"({"target": "Button", "operation": "Nobody.Click"})", {"unknown component type 'Nobody'"}},
+        {R"({"target": "Other", "operation": "TestClicky.Click"})",
+         {"the target 'Other' of 'TestClicky.Click' has no TestClicky component"}},
+        {R"({"target": "Nowhere", "operation": "TestClicky.Click"})", {"'Nowhere'"}},
+        {R"({"operation": "TestClicky.Click"})", {"has no target"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.listener);
+        const std::string err = buildError(
+            std::string(
+                R"({"objects": [{"name": "Other"}, {"name": "Button", "components": [{"type": "TestClicky",
+                 "onClick": [)") +
+            c.listener + "]}]}]}");
+        EXPECT_NE(err.find("object 'Button': TestClicky field 'onClick'"), std::string::npos) << err;
+        for (const auto& m : c.mentions)
+            EXPECT_NE(err.find(m), std::string::npos) << err;
+        EXPECT_EQ(engine.scene().objectCount(), 0u);
+    }
+}
+
+TEST_F(ContentTest, TemplatesThatInstantiateThemselvesAreRefused) {
+    write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    write("templates/Ping.json", R"({"name": "Ping", "children": [{"template": "Pong"}]})");
+    write("templates/Pong.json", R"({"template": "Ping"})");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Loop", "the template 'Loop' instantiates itself (Loop -> Loop)"},
+        {"Ping", "the template 'Ping' instantiates itself (Ping -> Pong -> Ping)"},
+        {"Pong", "the template 'Pong' instantiates itself (Pong -> Ping -> Pong)"},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        try {
+            engine.instantiate(name);
+            FAIL();
+        } catch (const EngineError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(engine.scene().objectCount(), 0u);
+    }
+    EXPECT_EQ(content->validateTemplates(engine).size(), 3u);
+    EXPECT_NE(buildError(R"({"objects": [{"template": "Loop"}]})").find("instantiates itself"),
+              std::string::npos);
+}
+
+TEST_F(ContentTest, NestingIsLimitedInFilesObjectsAndTemplateChains) {
+    // 20,000 levels of children in a file: refused while parsing.
+    std::string deep = R"({"objects": [)";
+    for (int i = 0; i < 20000; ++i)
+        deep += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 20000; ++i)
+        deep += "]}";
+    deep += "]}";
+    EXPECT_NE(loadError(deep).find("nest deeper than"), std::string::npos);
+    EXPECT_THROW(parseJson(deep, "deep.json"), EngineError);
+
+    // Data made in memory, one level past the limit of objects.
+    Json object = {{"name", "Leaf"}};
+    for (int i = 1; i <= JsonContent::MaxDepth; ++i)
+        object = Json{{"name", "N"}, {"children", Json::array({std::move(object)})}};
+    const std::string err = buildError(Json{{"objects", Json::array({object})}}.dump());
+    EXPECT_NE(err.find("objects nest deeper than 128 levels"), std::string::npos) << err;
+    EXPECT_EQ(engine.scene().objectCount(), 0u);
+    EXPECT_EQ(buildError(Json{{"objects", object["children"]}}.dump()), "") << "exactly the limit builds";
+    clearScene();
+
+    // A chain of distinct templates, each a level deeper than the last.
+    for (int i = 0; i < 200; ++i)
+        write("templates/Step" + std::to_string(i) + ".json",
+              R"({"name": "S", "children": [{"template": "Step)" + std::to_string(i + 1) + R"("}]})");
+    write("templates/Step200.json", R"({"name": "End"})");
+    EXPECT_THROW(engine.instantiate("Step0"), EngineError);
+    EXPECT_EQ(engine.scene().objectCount(), 0u);
+    EXPECT_NO_THROW(engine.instantiate("Step100"));
+}
+
+TEST_F(ContentTest, TemplateNamesStayInsideTheTemplatesFolder) {
+    write("scenes/Secret.json", R"({"name": "Secret"})");
+    for (const std::string& name :
+         std::vector<std::string>{"../scenes/Secret", (root / "scenes/Secret").string(), ""})
+        EXPECT_FALSE(engine.templateExists(name)) << name;
 }
