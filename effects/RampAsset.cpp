@@ -1,5 +1,6 @@
 #include "effects/RampAsset.h"
 
+#include "engine/core/Numbers.h"
 #include "engine/core/Object.h"
 
 #include <fstream>
@@ -25,15 +26,18 @@ void from_json(const engine::Json& j, RampAsset& r) {
             r.gradient.colorKeys.clear();
             for (const auto& k : *c)
                 r.gradient.colorKeys.push_back(
-                    {k.at("color").get<engine::Color>(), k.at("time").get<float>()});
+                    {k.at("color").get<engine::Color>(), engine::jsonFloat(k.at("time"), "colorKeys.time")});
         }
         if (auto a = g->find("alphaKeys"); a != g->end()) {
             r.gradient.alphaKeys.clear();
             for (const auto& k : *a)
-                r.gradient.alphaKeys.push_back({k.at("alpha").get<float>(), k.at("time").get<float>()});
+                r.gradient.alphaKeys.push_back({engine::jsonFloat(k.at("alpha"), "alphaKeys.alpha"),
+                                                engine::jsonFloat(k.at("time"), "alphaKeys.time")});
         }
     }
-    r.size = j.value("size", r.size);
+    // The ramp becomes a texture of `size` pixels: keep it to what a texture can be.
+    if (auto s = j.find("size"); s != j.end())
+        r.size = static_cast<int>(engine::jsonInteger(*s, "size", 1, 4096));
     r.up = j.value("up", r.up);
     r.overwriteExisting = j.value("overwriteExisting", r.overwriteExisting);
 }
