@@ -88,7 +88,7 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
         for (size_t si = 0; si < slots.size(); ++si) {
             const auto& slot = slots[si];
             if (!slot || slot->asset->materialName != gm.materialName) continue;
-            const SkinnedMeshData& src = slot->asset->meshData;
+            const SkinnedMeshData& src = slot->asset->meshData();
             const engine::Rect r = si < gm.slotRects.size() ? gm.slotRects[si] : engine::Rect{0, 0, 1, 1};
             const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
             std::vector<int> remap(src.boneNames.size());
