@@ -116,4 +116,18 @@ void BM_AssetIndexForDnaQuestion(benchmark::State& state) {
 }
 BENCHMARK(BM_AssetIndexForDnaQuestion)->Unit(benchmark::kMillisecond);
 
+// The same index with every slot mesh read as well, as a scene that wears every slot pays.
+void BM_AssetIndexAndEveryMesh(benchmark::State& state) {
+    const auto folder = engine::assetsFolder() / "avatar";
+    for (auto _ : state) {
+        ZELAssetIndexer indexer;
+        indexer.LoadFolder(folder);
+        size_t vertices = 0;
+        for (const auto& slot : indexer.GetAllAssets<SlotDataAsset>())
+            vertices += slot->meshData().vertexCount();
+        benchmark::DoNotOptimize(vertices);
+    }
+}
+BENCHMARK(BM_AssetIndexAndEveryMesh)->Unit(benchmark::kMillisecond);
+
 } // namespace
