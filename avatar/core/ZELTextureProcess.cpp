@@ -105,7 +105,7 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
                 const OverlayDataPtr& overlay = (*slot->overlayList)[oi];
                 channels = std::max(channels, overlay->asset->textureList.size());
                 planned.emplace_back(slices_.size(), si);
-                slices_.push_back({mi, slot, overlay, w, h, {}, oi == 0});
+                slices_.push_back({mi, overlay, w, h, {}, oi == 0});
             }
         }
         // Too large for the atlas: every area shrinks by half until they fit.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "avatar/core/SlotData.h"
+#include "avatar/core/OverlayData.h"
 #include "avatar/core/ZELTextureMerge.h"
 #include "engine/core/Object.h"
 
@@ -19,7 +19,7 @@ class ZELGeneratorBase;
 
 /// The texture stage of one avatar: plans an atlas per material (one texture per colour
 /// channel), then merges one overlay per slice, so that the work spreads over frames. The job
-/// keeps what it planned (slots, overlays, materials, atlases) and reaches the avatar and the
+/// keeps what it planned (overlays, materials, atlases) and reaches the avatar and the
 /// merge helper only through handles, so a recipe changed or an avatar destroyed meanwhile
 /// cannot leave it reading freed memory.
 class ZELTextureProcess {
@@ -37,7 +37,6 @@ public:
 private:
     struct Slice {
         size_t material;
-        SlotDataPtr slot;
         OverlayDataPtr overlay;
         /// Size of the slot's base texture, in whose pixels overlay rectangles are given.
         int baseWidth, baseHeight;

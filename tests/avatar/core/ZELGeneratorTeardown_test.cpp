@@ -136,6 +136,20 @@ TEST_F(ZELGeneratorHeadTest, AHeadTakenOutMidTextureDoesNotHandItsJobToTheNext) 
     EXPECT_NE(atlasesOf(*f->zelData), fAtlases);
 }
 
+TEST_F(ZELGeneratorHeadTest, ARecipeRebuiltWithFewerSlotsMidTextureLeavesTheJobOnItsOwnPlan) {
+    auto* f = addAvatar("HumanFemale", "F");
+    ASSERT_GT(buildAll(), 0);
+    const size_t slots = f->zelData->zelRecipe.slotDataList.size();
+    f->ForceUpdate(true, true, true);
+    generator->OnDirtyUpdate();
+    ASSERT_TRUE(generator->activeGeneratorCoroutine);
+    f->ClearSlots();
+    f->BuildCharacter(true, false); // the wardrobe goes: a recipe of the race's base slots only
+    ASSERT_LT(f->zelData->zelRecipe.slotDataList.size(), slots);
+    ASSERT_GT(buildAll(2000), 0);
+    EXPECT_FALSE(f->zelData->isTextureDirty || f->zelData->isMeshDirty);
+}
+
 TEST_F(ZELGeneratorHeadTest, AvatarsOutliveTheirGeneratorAndJoinTheNextOne) {
     auto* f = addAvatar("HumanFemale", "F");
     ASSERT_GT(buildAll(), 0);
