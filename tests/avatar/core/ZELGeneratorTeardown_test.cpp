@@ -72,6 +72,7 @@ TEST_P(ZELGeneratorTeardownTest, DestroyingAnAvatarLeavesTheNextBuildWhole) {
         generator->OnDirtyUpdate();
         ASSERT_TRUE(v.isTextureDirty);
         ASSERT_TRUE(generator->activeGeneratorCoroutine) << "the texture job is under way";
+        ASSERT_EQ(generator->activeGeneratorCoroutine->data(), &v);
         break;
     case Stage::Mesh:
         stepUntil([&] { return !v.isTextureDirty; });
@@ -124,7 +125,8 @@ TEST_F(ZELGeneratorHeadTest, AHeadTakenOutMidTextureDoesNotHandItsJobToTheNext) 
     const auto mAtlases = atlasesOf(*m->zelData);
 
     generator->removeZEL(*f->zelData); // f is alive but no longer queued
-    f->zelData->dirty = false;         // and may be queued again
+    EXPECT_FALSE(generator->activeGeneratorCoroutine);
+    f->zelData->dirty = false; // and may be queued again
     ASSERT_GT(buildAll(2000), 0);
     EXPECT_NE(atlasesOf(*m->zelData), mAtlases) << "m's own texture job ran";
     EXPECT_TRUE(f->zelData->isTextureDirty) << "f's unfinished job was dropped, not finished for m";
