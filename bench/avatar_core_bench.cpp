@@ -1,3 +1,5 @@
+#include "avatar/registry/ZELAssetIndexer.h"
+#include "engine/core/AssetsFolder.h"
 #include "engine/platform/GlContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -99,5 +101,33 @@ void BM_FrameWith50AvatarsRendered(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWith50AvatarsRendered)->Unit(benchmark::kMicrosecond);
+
+// Start-up of the asset index for a question about one race's DNA (what `avatar dna` asks):
+// every record of the avatar assets folder is read, the race and its rig are looked up.
+void BM_AssetIndexForDnaQuestion(benchmark::State& state) {
+    const auto folder = engine::assetsFolder() / "avatar";
+    for (auto _ : state) {
+        ZELAssetIndexer indexer;
+        indexer.LoadFolder(folder);
+        auto race = indexer.GetAsset<RaceData>("HumanFemale");
+        if (!race || !race->TPose) state.SkipWithError("no HumanFemale race with a rig");
+        benchmark::DoNotOptimize(race);
+    }
+}
+BENCHMARK(BM_AssetIndexForDnaQuestion)->Unit(benchmark::kMillisecond);
+
+// The same index with every slot mesh read as well, as a scene that wears every slot pays.
+void BM_AssetIndexAndEveryMesh(benchmark::State& state) {
+    const auto folder = engine::assetsFolder() / "avatar";
+    for (auto _ : state) {
+        ZELAssetIndexer indexer;
+        indexer.LoadFolder(folder);
+        size_t vertices = 0;
+        for (const auto& slot : indexer.GetAllAssets<SlotDataAsset>())
+            vertices += slot->meshData().vertexCount();
+        benchmark::DoNotOptimize(vertices);
+    }
+}
+BENCHMARK(BM_AssetIndexAndEveryMesh)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 using namespace engine;
 
@@ -49,6 +50,30 @@ void BM_Instantiate1000FromTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_Instantiate1000FromTemplate)->Unit(benchmark::kMillisecond);
 
+/// No hooks: a frame only walks past it, so the frame's cost is the teardown.
+struct Idle : Behaviour {};
+
+/// Destroying N objects with one behaviour each at the end of a frame: each behaviour leaves
+/// the behaviour list on its own, so the cost grows with N, not N squared.
+void BM_RetireBehaviours(benchmark::State& state) {
+    const auto n = static_cast<size_t>(state.range(0));
+    Engine e;
+    std::vector<SceneObject*> made;
+    made.reserve(n);
+    for (auto _ : state) {
+        state.PauseTiming();
+        made.clear();
+        for (size_t i = 0; i < n; ++i) {
+            made.push_back(e.createObject("b"));
+            made.back()->addComponent<Idle>();
+        }
+        for (SceneObject* o : made)
+            e.destroy(o);
+        state.ResumeTiming();
+        e.step(0.016f);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RetireBehaviours)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
 } // namespace
-
-

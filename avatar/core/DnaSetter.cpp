@@ -7,8 +7,21 @@ DnaSetter::DnaSetter(std::string name, float value, int ownerIndex, ZELDnaBase& 
       Owner(&owner) {}
 
 void DnaSetter::Set(float value) {
+    owner().SetValue(OwnerIndex, value);
     Value = value;
-    Owner->SetValue(OwnerIndex, value);
+}
+
+float DnaSetter::Get() const {
+    return owner().GetValue(OwnerIndex);
+}
+
+ZELDnaBase& DnaSetter::owner() const {
+    ZELDnaBase* set = Owner.get();
+    if (!set)
+        throw engine::MissingReferenceError("DNA value '" + Name +
+                                            "': its DNA set is gone (the recipe was rebuilt); take a new "
+                                            "handle from GetDNA");
+    return *set;
 }
 
 } // namespace avatar

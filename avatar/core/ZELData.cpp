@@ -41,7 +41,7 @@ void ZELData::Dirty(bool dnaDirty, bool textureDirty, bool meshDirty) {
 }
 
 void ZELData::Dirty() {
-    if (dirty) return;
+    if (dirty && zelGenerator) return;
     dirty = true;
     if (!zelGenerator) {
         for (const auto& o : engine().scene().objects())
@@ -88,11 +88,13 @@ std::vector<engine::SkinnedMeshRenderer*> ZELData::GetRenderers() const {
 }
 
 void ZELData::Show() {
-    for (auto* r : GetRenderers()) r->enabled = true;
+    for (auto* r : GetRenderers())
+        r->enabled = true;
 }
 
 void ZELData::Hide() {
-    for (auto* r : GetRenderers()) r->enabled = false;
+    for (auto* r : GetRenderers())
+        r->enabled = false;
 }
 
 void ZELData::FireCharacterBegunEvents() {
@@ -151,20 +153,20 @@ void ZELData::FireCharacterCompletedEvents() {
 }
 
 void ZELData::MoveToList(ZELDataList& list) {
-    if (list_ == &list) return;
-    if (list_) {
-        list.splice(list.end(), *list_, node_);
+    ZELDataList* current = list_.get();
+    if (current == &list) return;
+    if (current) {
+        list.splice(list.end(), *current, node_);
     } else {
         list.push_back(engine::Handle<ZELData>(this));
         node_ = std::prev(list.end());
     }
-    list_ = &list;
+    list_ = engine::Handle<ZELDataList>(&list);
 }
 
 void ZELData::RemoveFromList() {
-    if (!list_) return;
-    list_->erase(node_);
-    list_ = nullptr;
+    if (ZELDataList* current = list_.get()) current->erase(node_);
+    list_.reset();
 }
 
 static const auto reg = engine::ComponentType<ZELData>("ZELData")

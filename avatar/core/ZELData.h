@@ -24,7 +24,10 @@ class ZELContextBase;
 class ZELGeneratorBase;
 class ZELData;
 
-using ZELDataList = std::list<engine::Handle<ZELData>>;
+/// A generator's list of avatars. Each avatar keeps a handle to the list its node is in, which
+/// reads as empty once the list (with its generator) is gone; so the engine's object comes last,
+/// to be destroyed first.
+class ZELDataList : public std::list<engine::Handle<ZELData>>, public engine::Object {};
 
 /// One material of a built avatar: its atlas (one texture per colour channel) and where each
 /// slot's texture area lies in it.
@@ -67,7 +70,8 @@ public:
     bool isMeshDirty = false;
     /// The atlas layout changed, so the mesh's texture coordinates must be remapped.
     bool isAtlasDirty = false;
-    /// Set while the avatar waits at (or is being built by) its generator.
+    /// Set while the avatar waits at (or is being built by) its generator; an avatar whose
+    /// generator is gone waits no more.
     bool dirty = false;
     /// False until the first build has finished.
     bool hasBeenBuilt() const { return built_; }
@@ -129,7 +133,8 @@ public:
     void MoveToList(ZELDataList& list);
     /// Takes the node out of its list.
     void RemoveFromList();
-    const ZELDataList* currentList() const { return list_; }
+    /// The list the node is in, or nullptr.
+    const ZELDataList* currentList() const { return list_.get(); }
 
     /// Raises CharacterDestroyed and leaves the generator's lists.
     void onDetach() override;
@@ -138,7 +143,8 @@ private:
     void applyDna(bool preApply);
 
     bool built_ = false;
-    ZELDataList* list_ = nullptr;
+    engine::Handle<ZELDataList> list_;
+    /// Valid while list_ reads as present.
     ZELDataList::iterator node_;
 };
 

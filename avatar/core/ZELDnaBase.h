@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Object.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,10 +21,18 @@ struct DnaType {
     bool operator==(const DnaType& o) const { return name == o.name; }
 };
 
-/// One DNA set: named float values, 0.5 neutral, addressed by index.
-class ZELDnaBase {
+/// One DNA set: named float values, 0.5 neutral, addressed by index. Handles to it
+/// (engine::Handle<ZELDnaBase>, as DnaSetter keeps) read as empty once it is destroyed.
+class ZELDnaBase : public engine::Object {
 public:
-    virtual ~ZELDnaBase() = default;
+    ZELDnaBase() = default;
+    /// A copy is a set of its own: handles to the original do not reach it.
+    ZELDnaBase(const ZELDnaBase& o) : engine::Object(), dnaTypeHash_(o.dnaTypeHash_) {}
+    ZELDnaBase& operator=(const ZELDnaBase& o) {
+        dnaTypeHash_ = o.dnaTypeHash_;
+        return *this;
+    }
+    ~ZELDnaBase() override = default;
 
     virtual int Count() const = 0;
     virtual std::vector<std::string> Names() const = 0;

@@ -4,18 +4,6 @@
 
 namespace avatar {
 
-ZELGeneratorBase::~ZELGeneratorBase() {
-    // Avatars outliving the generator must not keep nodes of its lists.
-    for (ZELDataList* list : {&cleanZels, &dirtyZels})
-        while (!list->empty()) {
-            if (ZELData* d = list->front().get()) {
-                d->RemoveFromList();
-            } else {
-                list->pop_front();
-            }
-        }
-}
-
 bool ZELGeneratorBase::updatePending(ZELData& zelToCheck) {
     if (zelDirtyList.size() < 2) return false;
     return std::any_of(zelDirtyList.begin() + 1, zelDirtyList.end(),
@@ -28,7 +16,8 @@ bool ZELGeneratorBase::updateProcessing(ZELData& zelToCheck) {
 
 void ZELGeneratorBase::removeZEL(ZELData& zelToRemove) {
     std::erase_if(zelDirtyList, [&](const engine::Handle<ZELData>& h) { return h.get() == &zelToRemove; });
-    if (zelToRemove.currentList() == &cleanZels || zelToRemove.currentList() == &dirtyZels) zelToRemove.RemoveFromList();
+    if (zelToRemove.currentList() == &cleanZels || zelToRemove.currentList() == &dirtyZels)
+        zelToRemove.RemoveFromList();
 }
 
 void ZELGeneratorBase::addDirtyZEL(ZELData& zelToAdd) {

@@ -40,8 +40,6 @@ public:
     ZELDataList cleanZels;
     ZELDataList dirtyZels;
 
-    ~ZELGeneratorBase() override;
-
 protected:
     std::shared_ptr<OverlayData> _defaultOverlayData;
 };

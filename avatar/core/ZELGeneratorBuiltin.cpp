@@ -84,9 +84,11 @@ void ZELGeneratorBuiltin::OnDirtyUpdate() {
         auto finishHead = [&] {
             ZELData* head = zelDirtyList.front().get();
             zelDirtyList.erase(zelDirtyList.begin());
-            if (ZELData* current = zelData.get()) current->MoveToList(cleanZels);
-            else if (head) head->MoveToList(cleanZels);
-            zelData = {};
+            if (ZELData* current = zelData.get())
+                current->MoveToList(cleanZels);
+            else if (head)
+                head->MoveToList(cleanZels);
+            DropHead();
         };
         if (zelDirtyList.empty()) return;
         const auto headHandle = zelDirtyList.front();
@@ -100,10 +102,25 @@ void ZELGeneratorBuiltin::OnDirtyUpdate() {
     }
 }
 
+void ZELGeneratorBuiltin::DropHead() {
+    activeGeneratorCoroutine.reset();
+    zelData = {};
+}
+
+void ZELGeneratorBuiltin::removeZEL(ZELData& zelToRemove) {
+    if (zelData.get() == &zelToRemove) DropHead();
+    ZELGeneratorBase::removeZEL(zelToRemove);
+}
+
 bool ZELGeneratorBuiltin::HandleDirtyUpdate(ZELData* dataPtr) {
-    if (!dataPtr || !dataPtr->alive()) return true;
+    if (!dataPtr || !dataPtr->alive()) {
+        DropHead();
+        return true;
+    }
     ZELData& data = *dataPtr;
     if (zelData.get() != &data) {
+        // A new head: whatever job is left belongs to an avatar that is no longer built.
+        activeGeneratorCoroutine.reset();
         zelData = engine::Handle<ZELData>(&data);
         if (!data.Validate()) return true;
         if (ZELMeshCombiner* combiner = meshCombiner.get()) combiner->Preprocess(data);
@@ -152,7 +169,8 @@ void ZELGeneratorBuiltin::UpdateZELMesh(bool updatedAtlas) {
     if (ZELMeshCombiner* combiner = meshCombiner.get()) {
         combiner->UpdateZELMesh(updatedAtlas, *data, atlasResolution);
     } else if (engine().log().developmentBuild) {
-        engine().log().error("ZELGenerator.UpdateZELMesh, no MeshCombiner specified (" + sceneObject().name + ")");
+        engine().log().error("ZELGenerator.UpdateZELMesh, no MeshCombiner specified (" + sceneObject().name +
+                             ")");
     }
 }
 
@@ -192,15 +210,16 @@ void ZELGeneratorBuiltin::RebuildRenderTexture(ZELData& data) {
 }
 
 using G = ZELGeneratorBuiltin;
-static const auto reg = engine::ComponentType<G>("ZELGeneratorBuiltin")
-                            .field("fitAtlas", static_cast<bool G::*>(&G::fitAtlas))
-                            .field("atlasResolution", static_cast<std::int32_t G::*>(&G::atlasResolution))
-                            .field("textureMerge", static_cast<engine::Handle<ZELTextureMerge> G::*>(&G::textureMerge))
-                            .field("meshCombiner", &ZELGeneratorBuiltin::meshCombiner)
-                            .field("InitialScaleFactor", &ZELGeneratorBuiltin::InitialScaleFactor)
-                            .field("IterationCount", &ZELGeneratorBuiltin::IterationCount)
-                            .field("fastGeneration", &ZELGeneratorBuiltin::fastGeneration)
-                            .field("processAllPending", &ZELGeneratorBuiltin::processAllPending)
-                            .field("garbageCollectionRate", &ZELGeneratorBuiltin::garbageCollectionRate);
+static const auto reg =
+    engine::ComponentType<G>("ZELGeneratorBuiltin")
+        .field("fitAtlas", static_cast<bool G::*>(&G::fitAtlas))
+        .field("atlasResolution", static_cast<std::int32_t G::*>(&G::atlasResolution))
+        .field("textureMerge", static_cast<engine::Handle<ZELTextureMerge> G::*>(&G::textureMerge))
+        .field("meshCombiner", &ZELGeneratorBuiltin::meshCombiner)
+        .field("InitialScaleFactor", &ZELGeneratorBuiltin::InitialScaleFactor)
+        .field("IterationCount", &ZELGeneratorBuiltin::IterationCount)
+        .field("fastGeneration", &ZELGeneratorBuiltin::fastGeneration)
+        .field("processAllPending", &ZELGeneratorBuiltin::processAllPending)
+        .field("garbageCollectionRate", &ZELGeneratorBuiltin::garbageCollectionRate);
 
 } // namespace avatar

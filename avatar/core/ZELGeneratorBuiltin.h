@@ -35,7 +35,10 @@ public:
         void Reset() { running = false; }
         void Start() { start = std::chrono::steady_clock::now(), running = true; }
         std::int64_t ElapsedTicks() const {
-            return running ? std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count() : 0;
+            return running ? std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::steady_clock::now() - start)
+                                 .count()
+                           : 0;
         }
         void Stop() { running = false; }
     } stopWatch;
@@ -57,12 +60,16 @@ public:
     virtual void UpdateZELBody(ZELData& data);
 
     void Work() override;
+    /// Also drops the avatar's unfinished build when it is the one taken up.
+    void removeZEL(ZELData& zelToRemove) override;
     void UpdateZELMesh(bool updatedAtlas);
     /// Rebuilds the avatar's render textures when they lost their contents, at once.
     void RebuildRenderTexture(ZELData& data);
 
 private:
     bool CheckRenderTextures();
+    /// Forgets the avatar taken up and its texture job: the next step takes the head up afresh.
+    void DropHead();
 };
 
 } // namespace avatar

@@ -16,13 +16,15 @@ namespace avatar {
 namespace {
 
 /// The bone's matrix in the avatar's space in its base pose (the pose the slot meshes are made in).
-engine::Matrix4x4 basePoseMatrix(const ZELSkeleton& skeleton, engine::Transform& bone, engine::Transform& avatar) {
+engine::Matrix4x4 basePoseMatrix(const ZELSkeleton& skeleton, engine::Transform& bone,
+                                 engine::Transform& avatar) {
     engine::Matrix4x4 m = engine::Matrix4x4::identity();
     for (engine::Transform* t = &bone; t && t != &avatar; t = t->parent()) {
         const auto* b = skeleton.GetBone(ZELUtils::StringToHash(t->name()));
-        const engine::Matrix4x4 local = b && b->boneTransform.get() == t
-                                            ? engine::Matrix4x4::trs(b->basePosition, b->baseRotation, b->baseScale)
-                                            : engine::Matrix4x4::trs(t->localPosition(), t->localRotation(), t->localScale());
+        const engine::Matrix4x4 local =
+            b && b->boneTransform.get() == t
+                ? engine::Matrix4x4::trs(b->basePosition, b->baseRotation, b->baseScale)
+                : engine::Matrix4x4::trs(t->localPosition(), t->localRotation(), t->localScale());
         m = local * m;
     }
     return m;
@@ -31,14 +33,15 @@ engine::Matrix4x4 basePoseMatrix(const ZELSkeleton& skeleton, engine::Transform&
 void ensureSkeleton(ZELData& data) {
     const RaceData* race = data.zelRecipe.raceData.get();
     engine::Transform* root = data.transform().find("Root");
-    const bool stale = !data.skeleton || !root || (race && race->TPose && root->children().size() > 0 &&
-                                                   !data.skeleton->HasBone(ZELUtils::StringToHash(race->TPose->boneInfo.front().name)));
+    const bool stale = !data.skeleton || !root || !data.skeleton->HasRoot() ||
+                       (race && race->TPose && root->children().size() > 0 &&
+                        !data.skeleton->HasBone(ZELUtils::StringToHash(race->TPose->boneInfo.front().name)));
     if (!stale) return;
     if (root) data.engine().scene().destroyNow(root->sceneObject());
     data.skeleton.reset();
-    engine::SceneObject* made = race && race->TPose
-                                    ? ZELSkeleton::BuildRig(data.engine().scene(), *race->TPose, &data.transform())
-                                    : data.engine().scene().createObject("Root", &data.transform());
+    engine::SceneObject* made =
+        race && race->TPose ? ZELSkeleton::BuildRig(data.engine().scene(), *race->TPose, &data.transform())
+                            : data.engine().scene().createObject("Root", &data.transform());
     data.skeleton = std::make_unique<ZELSkeleton>(made->transform());
 }
 
@@ -85,11 +88,12 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
         for (size_t si = 0; si < slots.size(); ++si) {
             const auto& slot = slots[si];
             if (!slot || slot->asset->materialName != gm.materialName) continue;
-            const SkinnedMeshData& src = slot->asset->meshData;
+            const SkinnedMeshData& src = slot->asset->meshData();
             const engine::Rect r = si < gm.slotRects.size() ? gm.slotRects[si] : engine::Rect{0, 0, 1, 1};
             const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
             std::vector<int> remap(src.boneNames.size());
-            for (size_t b = 0; b < src.boneNames.size(); ++b) remap[b] = indexOf(src.boneNames[b]);
+            for (size_t b = 0; b < src.boneNames.size(); ++b)
+                remap[b] = indexOf(src.boneNames[b]);
             for (size_t v = 0; v < src.vertexCount(); ++v) {
                 mesh->vertices.push_back(src.positions[v]);
                 mesh->normals.push_back(v < src.normals.size() ? src.normals[v] : engine::Vector3{0, 1, 0});
@@ -108,7 +112,8 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
                 }
                 mesh->boneWeights.push_back(w);
             }
-            for (std::uint32_t i : src.indices) mesh->triangles.push_back(base + i);
+            for (std::uint32_t i : src.indices)
+                mesh->triangles.push_back(base + i);
         }
         if (mesh->vertices.empty()) continue;
         mesh->markModified();
@@ -117,9 +122,10 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
         if (used < existing.size()) {
             holder = &existing[used]->sceneObject();
         } else {
-            holder = data.engine().scene().createObject(
-                used == 0 ? std::string(RendererName) : std::string(RendererName) + " " + std::to_string(used),
-                &avatarTransform);
+            holder = data.engine().scene().createObject(used == 0 ? std::string(RendererName)
+                                                                  : std::string(RendererName) + " " +
+                                                                        std::to_string(used),
+                                                        &avatarTransform);
             holder->addComponent<engine::SkinnedMeshRenderer>();
         }
         ++used;
@@ -129,7 +135,8 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
         renderer->rootBone = engine::Handle<engine::Transform>(&skeleton.root());
         renderer->materials = {gm.material};
     }
-    for (size_t i = used; i < existing.size(); ++i) data.engine().scene().destroyNow(existing[i]->sceneObject());
+    for (size_t i = used; i < existing.size(); ++i)
+        data.engine().scene().destroyNow(existing[i]->sceneObject());
 }
 
 static const auto reg = engine::ComponentType<ZELMeshCombiner>("ZELMeshCombiner");

@@ -49,7 +49,7 @@ void ZELSkeleton::AddBone(engine::Transform& bone) {
     d.boneTransform = engine::Handle<engine::Transform>(&bone);
     d.boneNameHash = ZELUtils::StringToHash(bone.name());
     d.parentBoneNameHash =
-        bone.parent() && bone.parent() != root_ ? ZELUtils::StringToHash(bone.parent()->name()) : 0;
+        bone.parent() && bone.parent() != root_.get() ? ZELUtils::StringToHash(bone.parent()->name()) : 0;
     d.basePosition = bone.localPosition();
     d.baseRotation = bone.localRotation();
     d.baseScale = bone.localScale();

@@ -38,7 +38,10 @@ public:
     static engine::SceneObject* BuildRig(engine::Scene& scene, const ZelTPose& pose,
                                          engine::Transform* parent = nullptr);
 
+    /// The rig's root; throws engine::MissingReferenceError once its object is destroyed.
     engine::Transform& root() const { return *root_; }
+    /// False once the rig's root object is destroyed: the skeleton must be made anew.
+    bool HasRoot() const { return static_cast<bool>(root_); }
     /// Counts the resets to the base pose, so that caches of bone values can tell they are stale.
     int frame = 0;
 
@@ -68,7 +71,7 @@ public:
     bool isUpdating() const { return updating_; }
 
 private:
-    engine::Transform* root_;
+    engine::Handle<engine::Transform> root_;
     std::unordered_map<std::int32_t, BoneData> bones_;
     std::vector<std::int32_t> order_;
     bool updating_ = false;

@@ -26,8 +26,10 @@ std::pair<int, int> baseSize(const SlotData& slot) {
 /// Shelf packing, tallest first; false when the sizes do not fit.
 bool pack(std::vector<AtlasArea>& areas, int size, int& usedWidth, int& usedHeight) {
     std::vector<size_t> order(areas.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return areas[a].height > areas[b].height; });
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return areas[a].height > areas[b].height; });
     int x = 0, y = 0, shelf = 0;
     usedWidth = usedHeight = 0;
     for (size_t i : order) {
@@ -50,17 +52,18 @@ bool pack(std::vector<AtlasArea>& areas, int size, int& usedWidth, int& usedHeig
 
 int nextPowerOfTwo(int v) {
     int p = 1;
-    while (p < v) p <<= 1;
+    while (p < v)
+        p <<= 1;
     return p;
 }
 
 } // namespace
 
 void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int scaleFactor) {
-    data_ = &data;
-    merge_ = generator.textureMerge.get();
+    data_ = engine::Handle<ZELData>(&data);
+    merge_ = generator.textureMerge;
     slices_.clear();
-    areas_.clear();
+    materials_.clear();
     next_ = 0;
     finished_ = false;
     const int size = std::max(1, generator.atlasResolution / std::max(1, scaleFactor));
@@ -71,7 +74,8 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
     for (const auto& slot : slots) {
         if (!slot) continue;
         const std::string& name = slot->asset->materialName;
-        if (std::none_of(materials.begin(), materials.end(), [&](const auto& m) { return m.materialName == name; })) {
+        if (std::none_of(materials.begin(), materials.end(),
+                         [&](const auto& m) { return m.materialName == name; })) {
             ZELGeneratedMaterial m;
             m.materialName = name;
             for (const auto& old : data.generatedMaterials)
@@ -89,6 +93,7 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
     for (size_t mi = 0; mi < materials.size(); ++mi) {
         auto& m = materials[mi];
         std::vector<AtlasArea> areas(slots.size());
+        std::vector<std::pair<size_t, size_t>> planned; // (slice, slot position)
         size_t channels = 1;
         for (size_t si = 0; si < slots.size(); ++si) {
             const auto& slot = slots[si];
@@ -97,8 +102,10 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
             areas[si].width = std::max(1, static_cast<int>(std::lround(w * data.atlasResolutionScale)));
             areas[si].height = std::max(1, static_cast<int>(std::lround(h * data.atlasResolutionScale)));
             for (size_t oi = 0; oi < slot->overlayList->size(); ++oi) {
-                channels = std::max(channels, (*slot->overlayList)[oi]->asset->textureList.size());
-                slices_.push_back({mi, si, oi});
+                const OverlayDataPtr& overlay = (*slot->overlayList)[oi];
+                channels = std::max(channels, overlay->asset->textureList.size());
+                planned.emplace_back(slices_.size(), si);
+                slices_.push_back({mi, overlay, w, h, {}, oi == 0});
             }
         }
         // Too large for the atlas: every area shrinks by half until they fit.
@@ -106,6 +113,8 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
         while (!pack(areas, size, usedW, usedH))
             for (auto& a : areas)
                 if (a.width) a.width = std::max(1, a.width / 2), a.height = std::max(1, a.height / 2);
+        for (const auto& [slice, si] : planned)
+            slices_[slice].slotArea = areas[si];
         const int aw = generator.fitAtlas ? std::min(size, nextPowerOfTwo(std::max(1, usedW))) : size;
         const int ah = generator.fitAtlas ? std::min(size, nextPowerOfTwo(std::max(1, usedH))) : size;
         for (size_t c = 0; c < channels; ++c) {
@@ -121,26 +130,29 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
             m.slotRects[si] = {static_cast<float>(a.x) / aw, 1.0f - static_cast<float>(a.y + a.height) / ah,
                                static_cast<float>(a.width) / aw, static_cast<float>(a.height) / ah};
         }
-        areas_.push_back(std::move(areas));
+        materials_.push_back({m.material, m.atlases});
     }
     data.generatedMaterials = std::move(materials);
 }
 
 bool ZELTextureProcess::Work() {
     if (finished_) return true;
+    if (!data_) {
+        // The avatar is gone: there is nothing left to merge for.
+        finished_ = true;
+        return true;
+    }
     if (next_ < slices_.size()) {
-        const Slice s = slices_[next_++];
-        const SlotData& slot = *data_->zelRecipe.slotDataList[s.slot];
-        const OverlayData& overlay = *(*slot.overlayList)[s.overlay];
-        const AtlasArea& slotArea = areas_[s.material][s.slot];
-        auto& m = data_->generatedMaterials[s.material];
-        AtlasArea area = slotArea;
-        if (overlay.rect.width > 0 && overlay.rect.height > 0 && s.overlay > 0) {
+        const Slice& s = slices_[next_++];
+        const OverlayData& overlay = *s.overlay;
+        const Planned& m = materials_[s.material];
+        AtlasArea area = s.slotArea;
+        if (overlay.rect.width > 0 && overlay.rect.height > 0 && !s.firstLayer) {
             // The rectangle is in pixels of the slot's base texture; scale it to the area.
-            auto base = ZELTextureMerge::LoadOverlayTexture((*slot.overlayList)[0]->asset->textureList.front());
-            const float sx = static_cast<float>(slotArea.width) / base->width();
-            const float sy = static_cast<float>(slotArea.height) / base->height();
-            area = {slotArea.x + static_cast<int>(overlay.rect.x * sx), slotArea.y + static_cast<int>(overlay.rect.y * sy),
+            const float sx = static_cast<float>(s.slotArea.width) / s.baseWidth;
+            const float sy = static_cast<float>(s.slotArea.height) / s.baseHeight;
+            area = {s.slotArea.x + static_cast<int>(overlay.rect.x * sx),
+                    s.slotArea.y + static_cast<int>(overlay.rect.y * sy),
                     std::max(1, static_cast<int>(overlay.rect.width * sx)),
                     std::max(1, static_cast<int>(overlay.rect.height * sy))};
         }
@@ -149,10 +161,11 @@ bool ZELTextureProcess::Work() {
             for (size_t c = 0; c < overlay.asset->textureList.size() && c < m.atlases.size(); ++c) {
                 auto tex = ZELTextureMerge::LoadOverlayTexture(overlay.asset->textureList[c]);
                 const int ci = static_cast<int>(c);
-                const engine::Color mask = ci < color.channelCount() ? color.channelMask[c] : engine::Color::white();
-                const engine::Color add =
-                    ci < color.channelCount() ? color.channelAdditiveMask[c] : OverlayColorData::EmptyAdditive;
-                ZELTextureMerge::Compose(*m.atlases[c], area, *tex, mask, add, s.overlay == 0);
+                const engine::Color mask =
+                    ci < color.channelCount() ? color.channelMask[c] : engine::Color::white();
+                const engine::Color add = ci < color.channelCount() ? color.channelAdditiveMask[c]
+                                                                    : OverlayColorData::EmptyAdditive;
+                ZELTextureMerge::Compose(*m.atlases[c], area, *tex, mask, add, s.firstLayer);
             }
         }
         if (next_ < slices_.size()) return false;
@@ -163,7 +176,7 @@ bool ZELTextureProcess::Work() {
 
 void ZELTextureProcess::finish() {
     static const char* const channelNames[] = {"_MainTex", "_BumpMap", "_MetallicGlossMap"};
-    for (auto& m : data_->generatedMaterials) {
+    for (auto& m : materials_) {
         for (size_t c = 0; c < m.atlases.size(); ++c) {
             m.atlases[c]->apply();
             m.material->setTexture(c < 3 ? channelNames[c] : "_Channel" + std::to_string(c), m.atlases[c]);
@@ -173,8 +186,8 @@ void ZELTextureProcess::finish() {
 }
 
 ZELGeneratorCoroutine::ZELGeneratorCoroutine(ZELGeneratorBase& generator, ZELData& data,
-                                             std::unique_ptr<ZELTextureProcess> process, bool updateMaterialList,
-                                             int scaleFactor)
+                                             std::unique_ptr<ZELTextureProcess> process,
+                                             bool updateMaterialList, int scaleFactor)
     : process_(std::move(process)), updateMaterialList_(updateMaterialList) {
     (void)generator;
     (void)data;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "avatar/core/OverlayData.h"
 #include "avatar/core/ZELTextureMerge.h"
+#include "engine/core/Object.h"
 
 #include <memory>
 #include <vector>
 
 namespace engine {
+class Material;
 class Texture;
-}
+} // namespace engine
 
 namespace avatar {
 
@@ -15,27 +18,40 @@ class ZELData;
 class ZELGeneratorBase;
 
 /// The texture stage of one avatar: plans an atlas per material (one texture per colour
-/// channel), then merges one overlay per slice, so that the work spreads over frames.
+/// channel), then merges one overlay per slice, so that the work spreads over frames. The job
+/// keeps what it planned (overlays, materials, atlases) and reaches the avatar and the
+/// merge helper only through handles, so a recipe changed or an avatar destroyed meanwhile
+/// cannot leave it reading freed memory.
 class ZELTextureProcess {
 public:
     /// Plans the atlases of `data`'s recipe at the generator's resolution divided by `scaleFactor`.
     void Prepare(ZELData& data, ZELGeneratorBase& generator, int scaleFactor = 1);
-    /// Merges one overlay; true once every overlay is in and the data's materials hold the atlases.
+    /// Merges one overlay; true once every overlay is in and the materials hold the atlases, or
+    /// at once when the avatar is gone.
     bool Work();
     bool finished() const { return finished_; }
     int sliceCount() const { return static_cast<int>(slices_.size()); }
+    /// The avatar the job was prepared for, or nullptr once it is gone.
+    ZELData* data() const { return data_.get(); }
 
 private:
     struct Slice {
         size_t material;
-        size_t slot;
-        size_t overlay;
+        OverlayDataPtr overlay;
+        /// Size of the slot's base texture, in whose pixels overlay rectangles are given.
+        int baseWidth, baseHeight;
+        AtlasArea slotArea;
+        bool firstLayer;
+    };
+    struct Planned {
+        std::shared_ptr<engine::Material> material;
+        std::vector<std::shared_ptr<engine::Texture>> atlases;
     };
     void finish();
 
-    ZELData* data_ = nullptr;
-    ZELTextureMerge* merge_ = nullptr;
-    std::vector<std::vector<AtlasArea>> areas_;
+    engine::Handle<ZELData> data_;
+    engine::Handle<ZELTextureMerge> merge_;
+    std::vector<Planned> materials_;
     std::vector<Slice> slices_;
     size_t next_ = 0;
     bool finished_ = false;
@@ -44,11 +60,14 @@ private:
 /// A resumable texture generation job: the generator runs one slice of it per step.
 class ZELGeneratorCoroutine {
 public:
-    ZELGeneratorCoroutine(ZELGeneratorBase& generator, ZELData& data, std::unique_ptr<ZELTextureProcess> process,
-                          bool updateMaterialList, int scaleFactor);
+    ZELGeneratorCoroutine(ZELGeneratorBase& generator, ZELData& data,
+                          std::unique_ptr<ZELTextureProcess> process, bool updateMaterialList,
+                          int scaleFactor);
     /// One slice; true when finished.
     bool Work();
     bool updateMaterialList() const { return updateMaterialList_; }
+    /// The avatar the job works for, or nullptr once it is gone.
+    ZELData* data() const { return process_->data(); }
 
 private:
     std::unique_ptr<ZELTextureProcess> process_;

@@ -8,23 +8,29 @@
 namespace avatar {
 
 void AvatarViewerDemo::onFirstFrame() {
-    avatar_ = &requireComponent<DynamicCharacterAvatar>();
-    avatar_->CharacterCreated->AddListener([this](ZELData&) {
-        avatar_->SetColor("Skin", skinColor);
-        avatar_->SetColor("Hair", hairColor);
-        avatar_->SetColor("Shirt", shirtColor);
-        avatar_->SetColor("Pants", pantsColor);
-        avatar_->UpdateColors(true);
-        builtAt_ = engine().time().time();
+    avatar_ = engine::Handle<DynamicCharacterAvatar>(&requireComponent<DynamicCharacterAvatar>());
+    // The avatar's event may fire after this demo is gone: the listener holds a handle, not `this`.
+    avatar_->CharacterCreated->AddListener([self = engine::Handle<AvatarViewerDemo>(this)](ZELData&) {
+        AvatarViewerDemo* demo = self.get();
+        DynamicCharacterAvatar* avatar = demo ? demo->avatar_.get() : nullptr;
+        if (!avatar) return;
+        avatar->SetColor("Skin", demo->skinColor);
+        avatar->SetColor("Hair", demo->hairColor);
+        avatar->SetColor("Shirt", demo->shirtColor);
+        avatar->SetColor("Pants", demo->pantsColor);
+        avatar->UpdateColors(true);
+        demo->builtAt_ = demo->engine().time().time();
     });
 }
 
 void AvatarViewerDemo::onFrame() {
-    if (reshaped_ || builtAt_ < 0 || engine().time().time() - builtAt_ < reshapeAfterSeconds) return;
-    auto dna = avatar_->GetDNA();
+    DynamicCharacterAvatar* avatar = avatar_.get();
+    if (!avatar || reshaped_ || builtAt_ < 0 || engine().time().time() - builtAt_ < reshapeAfterSeconds)
+        return;
+    auto dna = avatar->GetDNA();
     if (auto it = dna.find("height"); it != dna.end()) it->second.Set(height);
     if (auto it = dna.find("belly"); it != dna.end()) it->second.Set(belly);
-    avatar_->ForceUpdate(true, false, false);
+    avatar->ForceUpdate(true, false, false);
     reshaped_ = true;
     engine().log().info("Reshaped " + sceneObject().name);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Object.h"
 #include "engine/math/Color.h"
 
 namespace avatar {
@@ -8,7 +9,8 @@ namespace avatar {
 class DynamicCharacterAvatar;
 
 /// Viewer sample on an avatar's object: colours the avatar once it is built, then, after
-/// `reshapeAfterSeconds`, sets its height and belly DNA and asks for a shape rebuild.
+/// `reshapeAfterSeconds`, sets its height and belly DNA and asks for a shape rebuild. Either
+/// may be destroyed before the other: the demo then does nothing more.
 class AvatarViewerDemo : public engine::Behaviour {
 public:
     engine::Color skinColor{0.86f, 0.66f, 0.52f, 1.0f};
@@ -25,7 +27,7 @@ public:
     bool reshaped() const { return reshaped_; }
 
 private:
-    DynamicCharacterAvatar* avatar_ = nullptr;
+    engine::Handle<DynamicCharacterAvatar> avatar_;
     float builtAt_ = -1.0f;
     bool reshaped_ = false;
 };

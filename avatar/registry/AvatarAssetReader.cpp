@@ -1,6 +1,5 @@
 #include "avatar/registry/AvatarAssetReader.h"
 
-#include "avatar/core/SkinnedMeshReader.h"
 #include "avatar/registry/ZELAssetIndexer.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -139,7 +138,11 @@ void AvatarAssetReader::LoadRecord(ZELAssetIndexer& indexer, const Json& j,
         s->slotName = j.at("slotName").get<std::string>();
         s->meshFile = j.at("meshFile").get<std::string>();
         s->materialName = value<std::string>(j, "materialName", s->materialName);
-        s->meshData = SkinnedMeshReader::read((folder / s->meshFile).string());
+        // Only its presence is checked here: the mesh is read when an avatar first uses it.
+        const auto mesh = folder / s->meshFile;
+        if (!std::filesystem::is_regular_file(mesh))
+            throw std::runtime_error("mesh file not found: " + mesh.string());
+        s->SetMeshSource(mesh);
         indexer.AddAsset(s->slotName, path, s);
     } else if (type == "OverlayDataAsset") {
         auto o = std::make_shared<OverlayDataAsset>();

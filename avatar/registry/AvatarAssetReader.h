@@ -14,7 +14,7 @@ class ZELAssetIndexer;
 struct AvatarAssetReader {
     /// Every *.json under `folder`, recursively; throws std::runtime_error naming the file.
     static void LoadFolder(ZELAssetIndexer& indexer, const std::filesystem::path& folder);
-    /// One record; relative mesh files are read from `folder`.
+    /// One record; relative mesh files are found in `folder` (and read when first used).
     static void LoadRecord(ZELAssetIndexer& indexer, const engine::Json& record,
                            const std::filesystem::path& folder, const std::string& path);
     /// Resolves the names races refer to; throws naming the race and the missing asset.

@@ -47,7 +47,8 @@ struct AssetItem {
 };
 
 /// Every avatar asset of the app, by type and exact name or name hash. The process-wide
-/// instance loads the JSON records (and the glTF meshes they name) under assets/avatar/.
+/// instance loads the JSON records under assets/avatar/; the glTF meshes they name are read
+/// when first used.
 class ZELAssetIndexer {
 public:
     /// The process-wide indexer, loaded from `<assets>/avatar` on first use, where <assets> is

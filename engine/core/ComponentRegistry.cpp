@@ -26,6 +26,11 @@ ComponentRegistry& ComponentRegistry::instance() {
 }
 
 TypeInfo& ComponentRegistry::add(TypeInfo info) {
+    // Replacing the record would leave the by-type entry of the first class pointing at freed memory.
+    if (auto it = byName_.find(info.name); it != byName_.end())
+        throw EngineError("component type name '" + info.name + "' is registered twice (by " +
+                          it->second->type.name() + " and by " + info.type.name() +
+                          "): each component class needs a name of its own");
     auto owned = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo& ref = *owned;
     byType_[ref.type] = &ref;

@@ -67,6 +67,7 @@ class ComponentRegistry {
 public:
     static ComponentRegistry& instance();
 
+    /// Registers a class; throws EngineError when its type name is taken already.
     TypeInfo& add(TypeInfo info);
     const TypeInfo* find(const std::string& name) const;
     const TypeInfo* find(std::type_index type) const;
@@ -143,7 +144,8 @@ public:
     /// keys of a component entry that the scene format keeps for itself.
     template <class V> ComponentType& field(const std::string& name, V T::*member) {
         if (name == "type" || name == "enabled")
-            throw EngineError("field name '" + name + "' of " + info_->name + " is reserved by the scene format");
+            throw EngineError("field name '" + name + "' of " + info_->name +
+                              " is reserved by the scene format");
         info_->fields.push_back(FieldInfo{name,
                                           [member, name](Component& c, const Json& j, ReferenceResolver& r) {
                                               FieldCodec<V>::read(static_cast<T&>(c).*member, j, r, name);

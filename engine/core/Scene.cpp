@@ -60,6 +60,7 @@ SceneObject* Scene::findWithTagFirst(const std::string& tag) const {
 void Scene::registerComponent(Component& c, std::uint16_t hooks) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         b->hookMask_ = hooks;
+        slotOf_.emplace(b, behaviours_.size());
         behaviours_.push_back(Slot{b, hooks});
         firstFramesDirty_ = true;
     }
@@ -112,9 +113,11 @@ void Scene::retire(Component& c) {
                 engine_->guarded(*b, "onDeactivated", [&] { b->onDeactivated(); });
         }
         engine_->routines().stopAll(*b);
-        for (auto& slot : behaviours_)
-            if (slot.behaviour == b) slot.behaviour = nullptr;
-        needsCompaction_ = true;
+        if (auto it = slotOf_.find(b); it != slotOf_.end()) {
+            behaviours_[it->second].behaviour = nullptr;
+            slotOf_.erase(it);
+            ++emptySlots_;
+        }
     }
     if (c.attached_) c.onDetach();
     c.destroyed_ = true;
@@ -153,9 +156,11 @@ void Scene::destroyComponentNow(Component& c) {
 }
 
 void Scene::compact() {
-    if (!needsCompaction_) return;
+    if (emptySlots_ == 0 || emptySlots_ * 4 < behaviours_.size()) return;
     std::erase_if(behaviours_, [](const Slot& s) { return s.behaviour == nullptr; });
-    needsCompaction_ = false;
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        slotOf_[behaviours_[i].behaviour] = i;
+    emptySlots_ = 0;
 }
 
 void Scene::destroyAll() {
@@ -163,6 +168,8 @@ void Scene::destroyAll() {
         retireTree(*root);
     engine_->routines().sweep();
     behaviours_.clear();
+    slotOf_.clear();
+    emptySlots_ = 0;
     // Children before parents, so no transform outlives the objects it points at.
     while (!objects_.empty())
         objects_.pop_back();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -48,7 +49,8 @@ public:
     template <class F> void forEachBehaviour(Hook hook, bool startedOnly, F&& fn);
     /// onFirstFrame for every active behaviour that has not had it yet.
     void runFirstFrames();
-    size_t behaviourCount() const { return behaviours_.size(); }
+    /// Behaviours that are not destroyed.
+    size_t behaviourCount() const { return slotOf_.size(); }
     /// Tears down `object` and its descendants at once (hooks, routines, memory). For loaders
     /// undoing a failed build; behaviours use Engine::destroy, which waits for the frame's end.
     void destroyNow(SceneObject& object);
@@ -64,10 +66,13 @@ private:
     void registerComponent(Component& c, std::uint16_t hooks);
     void awakenComponent(Component& c);
     void destroyComponentNow(Component& c);
+    /// Tears down one component; a behaviour leaves its slot in O(1).
     void retire(Component& c);
     void retireTree(SceneObject& object);
     /// Frees every retired object in one pass.
     void purgeDestroyed();
+    /// Closes up the empty slots once they are a quarter of the list, so that the pass over the
+    /// list is paid for by as many retirements.
     void compact();
     void destroyAll();
 
@@ -76,8 +81,10 @@ private:
     int buildIndex_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Slot> behaviours_;
+    /// Each live behaviour's index in behaviours_.
+    std::unordered_map<const Behaviour*, size_t> slotOf_;
+    size_t emptySlots_ = 0;
     bool firstFramesDirty_ = false;
-    bool needsCompaction_ = false;
 };
 
 template <class F> void Scene::forEachBehaviour(Hook hook, bool startedOnly, F&& fn) {

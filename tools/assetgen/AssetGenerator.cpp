@@ -408,8 +408,8 @@ Cell cellOf(const SlotSpec& slot, const Part& part) {
                              " outside its texture layout");
 }
 
-/// Writes a slot as a skinned glTF 2.0 file in glTF's right-handed axes (x mirrored), with an
-/// embedded buffer, the rig as its node tree and the rig's inverse bind matrices.
+/// Writes a slot as a skinned binary glTF 2.0 file (.glb) in glTF's right-handed axes (x
+/// mirrored), with the rig as its node tree and the rig's inverse bind matrices.
 void writeSlotMesh(const fs::path& file, const SlotSpec& slot, const RigPose& rig) {
     constexpr int Rings = 10, Segments = 16;
     std::vector<float> pos, nrm, uv, wts;
@@ -524,7 +524,7 @@ void writeSlotMesh(const fs::path& file, const SlotSpec& slot, const RigPose& ri
     m.scenes.push_back(scene);
     m.defaultScene = 0;
 
-    g.write(file, false);
+    g.writeBinary(file);
 }
 
 // ---- Overlays ---------------------------------------------------------------------------
@@ -825,10 +825,10 @@ void writeHumanAssets(const fs::path& folder) {
     std::map<std::string, SlotSpec> slots;
     for (const SlotSpec& s : slotSpecs()) {
         slots[s.name] = s;
-        writeSlotMesh(folder / "meshes" / (s.name + ".gltf"), s, rig);
+        writeSlotMesh(folder / "meshes" / (s.name + ".glb"), s, rig);
         writeJson(folder / "slots" / (s.name + ".json"), {{"type", "SlotDataAsset"},
                                                           {"slotName", s.name},
-                                                          {"meshFile", "meshes/" + s.name + ".gltf"},
+                                                          {"meshFile", "meshes/" + s.name + ".glb"},
                                                           {"materialName", "ZELDefault"}});
     }
 

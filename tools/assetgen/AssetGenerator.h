@@ -4,7 +4,7 @@
 
 namespace assetgen {
 
-/// Writes the human avatar assets (rig pose, races, DNA ranges, slot meshes as skinned glTF,
+/// Writes the human avatar assets (rig pose, races, DNA ranges, slot meshes as skinned binary glTF,
 /// overlays with their textures, base and wardrobe recipes, colour tables) under `folder`.
 void writeHumanAssets(const std::filesystem::path& folder);
 

@@ -60,16 +60,21 @@ public:
 
     /// Writes the model as a .gltf file (the buffer embedded when `embedBuffers`, else beside
     /// it), making the folder when needed.
-    void write(const std::filesystem::path& file, bool embedBuffers) {
+    void write(const std::filesystem::path& file, bool embedBuffers) { writeFile(file, embedBuffers, false); }
+    /// Writes the model as one binary .glb file, the buffer in its binary chunk, making the
+    /// folder when needed.
+    void writeBinary(const std::filesystem::path& file) { writeFile(file, false, true); }
+
+private:
+    void writeFile(const std::filesystem::path& file, bool prettyPrint, bool binary) {
         model.buffers.resize(1);
         model.buffers[0].data = buffer_;
         if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
         tinygltf::TinyGLTF writer;
-        if (!writer.WriteGltfSceneToFile(&model, file.string(), false, true, embedBuffers, false))
+        if (!writer.WriteGltfSceneToFile(&model, file.string(), false, true, prettyPrint, binary))
             throw std::runtime_error("cannot write " + file.string());
     }
 
-private:
     std::vector<unsigned char> buffer_;
 };
 

@@ -49,7 +49,7 @@ TEST_F(SlotTexturesTest, EverySlotSurfaceSamplesPaintedAtlasTexels) {
             if (!slots[si] || slots[si]->overlayList->empty()) continue;
             if (slots[si]->overlayList->front()->asset->overlayType != "Normal") continue;
             const engine::Rect r = m.slotRects.at(si);
-            const SkinnedMeshData& mesh = slots[si]->asset->meshData;
+            const SkinnedMeshData& mesh = slots[si]->asset->meshData();
             int bad = 0;
             for (const auto& uv : mesh.uvs)
                 bad += !footprintOpaque(*m.atlases.front(), {r.x + uv.x * r.width, r.y + uv.y * r.height});

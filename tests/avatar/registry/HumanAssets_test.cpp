@@ -90,7 +90,7 @@ TEST(HumanAssets, SlotMeshesAreSkinnedToRigBones) {
     const ZELAssetIndexer& indexer = ZELAssetIndexer::Instance();
     const ZelTPose& pose = *indexer.GetAsset<ZelTPose>("HumanRig");
     for (const auto& slot : indexer.GetAllAssets<SlotDataAsset>()) {
-        const SkinnedMeshData& m = slot->meshData;
+        const SkinnedMeshData& m = slot->meshData();
         ASSERT_GT(m.vertexCount(), 0u) << slot->slotName;
         ASSERT_EQ(m.weights.size(), m.vertexCount()) << slot->slotName;
         ASSERT_EQ(m.uvs.size(), m.vertexCount()) << slot->slotName;
