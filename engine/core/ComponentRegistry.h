@@ -2,6 +2,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Json.h"
+#include "engine/core/Numbers.h"
 #include "engine/core/Object.h"
 #include "engine/core/SceneObject.h"
 
@@ -84,9 +85,25 @@ private:
 template <class T> struct IsHandle : std::false_type {};
 template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
 
+/// A plain field value from data: numbers through the strict helper (whole and in range for
+/// integers, finite for floats), everything else through its JSON conversion.
+template <class V> V readFieldValue(const Json& j, const std::string& what) {
+    if constexpr (std::is_integral_v<V> && !std::is_same_v<V, bool>) {
+        return jsonInt<V>(j, what);
+    } else if constexpr (std::is_same_v<V, float>) {
+        return jsonFloat(j, what);
+    } else if constexpr (std::is_same_v<V, double>) {
+        return jsonDouble(j, what);
+    } else {
+        return j.get<V>();
+    }
+}
+
 /// Reads and writes one field value of type V.
 template <class V> struct FieldCodec {
-    static void read(V& value, const Json& j, ReferenceResolver&, const std::string&) { value = j.get<V>(); }
+    static void read(V& value, const Json& j, ReferenceResolver&, const std::string& where) {
+        value = readFieldValue<V>(j, where);
+    }
     static Json write(const V& value, const ReferenceResolver&) { return Json(value); }
 };
 
@@ -160,8 +177,8 @@ public:
     template <class V>
     ComponentType& property(const std::string& name, V (T::*getter)() const, void (T::*setter)(V)) {
         info_->fields.push_back(FieldInfo{name,
-                                          [setter](Component& c, const Json& j, ReferenceResolver&) {
-                                              (static_cast<T&>(c).*setter)(j.get<V>());
+                                          [setter, name](Component& c, const Json& j, ReferenceResolver&) {
+                                              (static_cast<T&>(c).*setter)(readFieldValue<V>(j, name));
                                           },
                                           [getter](const Component& c, const ReferenceResolver&) {
                                               return Json((static_cast<const T&>(c).*getter)());
