@@ -104,8 +104,11 @@ GlBackend::GlBackend() {
 }
 
 GlBackend::~GlBackend() {
+    if (previousFrameDone_) glDeleteSync(static_cast<GLsync>(previousFrameDone_));
     freeTarget(screen_);
     for (auto& [id, t] : images_)
+        if (t.owned) freeTarget(t);
+    for (Target& t : spareImages_)
         freeTarget(t);
     for (auto& [k, p] : programs_)
         glDeleteProgram(p->id);
@@ -161,8 +164,22 @@ void GlBackend::freeTarget(Target& t) {
     t = Target();
 }
 
+void GlBackend::waitForPreviousFrame() {
+    // Without a swap to throttle it (headless, or a window without vsync), a fast CPU would
+    // queue frames the rasteriser has not drawn yet, each holding its own copies of the data.
+    GLsync older = static_cast<GLsync>(previousFrameDone_);
+    previousFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush(); // the previous frame starts drawing while this one is recorded
+    if (!older) return;
+    constexpr GLuint64 oneSecond = 1000000000;
+    while (glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, oneSecond) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(older);
+}
+
 void GlBackend::beginFrame(int width, int height) {
     ++frame_;
+    waitForPreviousFrame();
     if (screen_.width != width || screen_.height != height) {
         freeTarget(screen_);
         screen_ = makeTarget(width, height);
@@ -193,6 +210,12 @@ void GlBackend::collectGarbage() {
             ++it;
         }
     }
+    // Filter images of a size no longer asked for (a resized window, a camera gone).
+    std::erase_if(spareImages_, [&](Target& t) {
+        if (frame_ - t.lastUsed <= UnusedFramesBeforeFree) return false;
+        freeTarget(t);
+        return true;
+    });
 }
 
 GlBackend::Program& GlBackend::program(const Shader& shader) {
@@ -347,11 +370,11 @@ void GlBackend::applyMaterial(Program& p, const Material& m, int& unit) {
 
 void GlBackend::bindTarget(RenderImage* target, const Camera& camera) {
     if (target) {
-        auto it = images_.find(target->handle());
-        if (it == images_.end()) throw EngineError("render image does not belong to this backend");
-        glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
-        glViewport(0, 0, it->second.width, it->second.height);
-        glDisable(GL_SCISSOR_TEST);
+        const Target& t = image(*target);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glViewport(t.x, t.y, t.width, t.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(t.x, t.y, t.width, t.height);
         return;
     }
     const Rect r = camera.pixelRect();
@@ -510,32 +533,60 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     glDisable(GL_SCISSOR_TEST);
 }
 
-std::unique_ptr<RenderImage> GlBackend::acquireImage(int width, int height) {
-    Target t = makeTarget(width, height);
+GlBackend::Target& GlBackend::image(const RenderImage& image) {
+    auto it = images_.find(image.handle());
+    if (it == images_.end()) throw EngineError("render image does not belong to this backend");
+    return it->second;
+}
+
+std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t) {
+    const std::uint32_t handle = nextImageHandle_++;
+    images_[handle] = t;
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(t.x, t.y, t.width, t.height);
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    images_[t.framebuffer] = t;
-    return std::make_unique<RenderImage>(*this, width, height, t.framebuffer);
+    glClear(t.owned ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    return std::make_unique<RenderImage>(*this, t.width, t.height, handle);
+}
+
+std::unique_ptr<RenderImage> GlBackend::acquireImage(int width, int height) {
+    auto spare = std::find_if(spareImages_.begin(), spareImages_.end(),
+                              [&](const Target& t) { return t.width == width && t.height == height; });
+    if (spare == spareImages_.end()) return registerImage(makeTarget(width, height));
+    Target t = *spare;
+    spareImages_.erase(spare);
+    return registerImage(t);
+}
+
+std::unique_ptr<RenderImage> GlBackend::acquireScreenImage(Rect viewport) {
+    if (!screen_.framebuffer) throw EngineError("no frame has been started to draw into");
+    Target t = screen_;
+    t.x = static_cast<int>(viewport.x);
+    t.y = static_cast<int>(viewport.y);
+    t.width = std::max(1, static_cast<int>(viewport.width));
+    t.height = std::max(1, static_cast<int>(viewport.height));
+    t.owned = false;
+    return registerImage(t);
 }
 
 void GlBackend::releaseImage(RenderImage& image) {
     auto it = images_.find(image.handle());
     if (it == images_.end()) return;
-    freeTarget(it->second);
+    if (it->second.owned) {
+        it->second.lastUsed = frame_;
+        spareImages_.push_back(it->second);
+    }
     images_.erase(it);
 }
 
 void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* material, Rect viewport) {
-    auto src = images_.find(source.handle());
-    if (src == images_.end()) throw EngineError("render image does not belong to this backend");
-    if (destination) {
-        auto dst = images_.find(destination->handle());
-        if (dst == images_.end()) throw EngineError("render image does not belong to this backend");
-        glBindFramebuffer(GL_FRAMEBUFFER, dst->second.framebuffer);
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
-    }
-    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+    const Target& src = image(source);
+    if (!src.owned) throw EngineError("the screen cannot be read as a filter's source");
+    const Target& dst = destination ? image(*destination) : screen_;
+    glBindFramebuffer(GL_FRAMEBUFFER, dst.framebuffer);
+    glViewport(dst.x + static_cast<GLint>(viewport.x), dst.y + static_cast<GLint>(viewport.y),
                static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
     Program& p = material ? program(*material->shader()) : builtin("Blit");
     glUseProgram(p.id);
@@ -543,7 +594,7 @@ void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* ma
     if (material) applyMaterial(p, *material, unit);
     // The source always arrives as "_MainTex", after the material's own textures.
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, src->second.color);
+    glBindTexture(GL_TEXTURE_2D, src.color);
     if (GLint l = p.loc("_MainTex"); l >= 0) glUniform1i(l, unit);
     if (GLint l = p.loc("_MainTex_ST"); l >= 0) glUniform4f(l, 1, 1, 0, 0);
     glDisable(GL_DEPTH_TEST);
@@ -552,12 +603,11 @@ void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* ma
 }
 
 std::vector<Color32> GlBackend::readPixels(const RenderImage& image) {
-    auto it = images_.find(image.handle());
-    if (it == images_.end()) throw EngineError("render image does not belong to this backend");
-    std::vector<Color32> out(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
-    glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
+    const Target& t = this->image(image);
+    std::vector<Color32> out(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glReadPixels(t.x, t.y, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     return out;
 }
 

@@ -26,6 +26,7 @@ public:
     void beginFrame(int width, int height) override;
     void drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) override;
     std::unique_ptr<RenderImage> acquireImage(int width, int height) override;
+    std::unique_ptr<RenderImage> acquireScreenImage(Rect viewport) override;
     void releaseImage(RenderImage& image) override;
     void blit(RenderImage& source, RenderImage* destination, Material* material, Rect viewport) override;
     std::vector<Color32> readPixels(const RenderImage& image) override;
@@ -47,6 +48,11 @@ private:
     struct Target {
         std::uint32_t framebuffer = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        /// Where the image starts in its framebuffer: non-zero for a region of the screen.
+        int x = 0, y = 0;
+        /// False for a region of the screen, whose buffers belong to the screen.
+        bool owned = true;
+        std::uint64_t lastUsed = 0;
     };
 
     Program& program(const Shader& shader);
@@ -55,6 +61,9 @@ private:
     std::uint32_t texture(const Texture& t);
     Target makeTarget(int width, int height);
     void freeTarget(Target& t);
+    Target& image(const RenderImage& image);
+    std::unique_ptr<RenderImage> registerImage(const Target& t);
+    void waitForPreviousFrame();
     void bindTarget(RenderImage* target, const Camera& camera);
     void drawSky(const Camera& camera, const FrameScene& scene);
     void applyMaterial(Program& p, const Material& m, int& textureUnit);
@@ -64,7 +73,13 @@ private:
     /// Drawn for renderers without a material.
     std::unique_ptr<Material> fallback_;
     Target screen_;
+    /// Images handed out, by handle, and released ones waiting to be handed out again.
     std::map<std::uint32_t, Target> images_;
+    std::vector<Target> spareImages_;
+    std::uint32_t nextImageHandle_ = 1;
+    /// Marks the end of the previous frame's commands: a frame waits for it before it starts,
+    /// so the driver never holds more than one finished frame that it has not drawn yet.
+    void* previousFrameDone_ = nullptr;
     std::map<std::string, std::unique_ptr<Program>> programs_;
     std::map<std::uint64_t, std::unique_ptr<MeshBuffers>> meshes_;
     std::map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
