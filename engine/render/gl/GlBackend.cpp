@@ -440,7 +440,7 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     for (Light* l : scene.lights) {
         if (lightCount == MaxLights) break;
         const bool dir = l->type == LightType::Directional;
-        Vector3 v = dir ? l->transform().forward() : l->transform().position();
+        Vector3 v = dir ? l->transform().forward().normalized() : l->transform().position();
         float* p = &lightPos[lightCount * 4];
         p[0] = v.x, p[1] = v.y, p[2] = v.z, p[3] = dir ? 0.0f : 1.0f;
         float* c = &lightColor[lightCount * 4];
@@ -470,9 +470,11 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         const bool transparent = isText || m->getFloat("_Transparent") > 0.5f;
         items.push_back({r, mesh, m, transparent, (r->bounds().center - camPos).sqrMagnitude()});
     }
+    // Opaque things near to far, so that the depth test spares the pixels they hide (the
+    // rasteriser tests depth before shading); transparent ones far to near over them.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.transparent != b.transparent) return !a.transparent;
-        return a.transparent && a.distance > b.distance;
+        return a.transparent ? a.distance > b.distance : a.distance < b.distance;
     });
 
     glEnable(GL_DEPTH_TEST);
