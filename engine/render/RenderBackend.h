@@ -15,6 +15,7 @@ class Light;
 class Material;
 class Renderer;
 class Texture;
+struct RenderFeatures;
 struct RenderSettings;
 
 /// What one frame draws: the renderers and lights that are on, and the scene's sky and ambient.
@@ -37,8 +38,8 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
 
-    /// Starts a frame of the given screen size in pixels.
-    virtual void beginFrame(int width, int height) = 0;
+    /// Starts a frame of the given screen size in pixels, drawn with the given features.
+    virtual void beginFrame(int width, int height, const RenderFeatures& features) = 0;
     /// Draws the camera's view of the scene into `target`, or into the camera's viewport of the
     /// screen when target is null.
     virtual void drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) = 0;

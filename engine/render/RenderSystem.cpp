@@ -86,7 +86,7 @@ void RenderSystem::draw(const std::vector<Camera*>& cams, const std::vector<Rend
             for (Light* l : o->getComponents<Light>())
                 if (l->enabled) scene.lights.push_back(l);
 
-    backend_->beginFrame(width_, height_);
+    backend_->beginFrame(width_, height_, features_);
     for (Camera* cam : cams) {
         std::vector<Behaviour*> filters;
         for (Behaviour* b : cam->sceneObject().getComponents<Behaviour>())

@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderFeatures.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -69,6 +70,8 @@ struct GlBackend::MeshBuffers {
 struct GlBackend::GpuTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
+    bool mipmapped = false;
+    float anisotropy = 1.0f;
     std::uint64_t lastUsed = 0;
 };
 
@@ -101,6 +104,10 @@ GlBackend::GlBackend() {
         glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, black);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &driverMaxAnisotropy_);
+    glGetIntegerv(GL_MAX_SAMPLES, &driverMaxSamples_);
 }
 
 GlBackend::~GlBackend() {
@@ -133,7 +140,7 @@ std::string GlBackend::rendererName() {
     return s(GL_RENDERER) + " | " + s(GL_VERSION);
 }
 
-GlBackend::Target GlBackend::makeTarget(int width, int height) {
+GlBackend::Target GlBackend::makeTarget(int width, int height, int samples) {
     Target t;
     t.width = width;
     t.height = height;
@@ -151,9 +158,26 @@ GlBackend::Target GlBackend::makeTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (samples > 1) {
+        t.samples = samples;
+        glGenRenderbuffers(1, &t.msaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &t.msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+        glGenFramebuffers(1, &t.msaaFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!complete) {
+        freeTarget(t);
         throw EngineError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
                           " render image");
+    }
     return t;
 }
 
@@ -161,7 +185,31 @@ void GlBackend::freeTarget(Target& t) {
     if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
     if (t.color) glDeleteTextures(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.msaaFramebuffer) glDeleteFramebuffers(1, &t.msaaFramebuffer);
+    if (t.msaaColor) glDeleteRenderbuffers(1, &t.msaaColor);
+    if (t.msaaDepth) glDeleteRenderbuffers(1, &t.msaaDepth);
     t = Target();
+}
+
+void GlBackend::bindForDrawing(Target& t) {
+    Target& s = storage(t);
+    if (s.samples) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFramebuffer);
+        s.unresolved = true;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+    }
+}
+
+void GlBackend::resolve(Target& t) {
+    Target& s = storage(t);
+    if (!s.unresolved) return;
+    s.unresolved = false;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.framebuffer);
+    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
 }
 
 void GlBackend::waitForPreviousFrame() {
@@ -177,14 +225,18 @@ void GlBackend::waitForPreviousFrame() {
     glDeleteSync(older);
 }
 
-void GlBackend::beginFrame(int width, int height) {
+void GlBackend::beginFrame(int width, int height, const RenderFeatures& features) {
     ++frame_;
     waitForPreviousFrame();
-    if (screen_.width != width || screen_.height != height) {
+    anisotropy_ = std::clamp(features.maxAnisotropy, 1.0f, driverMaxAnisotropy_);
+    samples_ = features.msaaSamples > 1 ? std::min(features.msaaSamples, driverMaxSamples_) : 0;
+    if (samples_ < 2) samples_ = 0;
+    features_ = features;
+    if (screen_.width != width || screen_.height != height || screen_.samples != samples_) {
         freeTarget(screen_);
-        screen_ = makeTarget(width, height);
+        screen_ = makeTarget(width, height, samples_);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    bindForDrawing(screen_);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -309,28 +361,36 @@ std::uint32_t GlBackend::texture(const Texture& t) {
         glGenTextures(1, &slot->id);
     }
     slot->lastUsed = frame_;
-    if (slot->version == t.version()) return slot->id;
-    slot->version = t.version();
     const GLenum target = t.kind() == Texture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    glBindTexture(target, slot->id);
-    for (int f = 0; f < t.faceCount(); ++f) {
-        const GLenum faceTarget = target == GL_TEXTURE_CUBE_MAP
-                                      ? static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f)
-                                      : GL_TEXTURE_2D;
-        glTexImage2D(faceTarget, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t.face(f).data());
+    if (slot->version != t.version()) {
+        slot->version = t.version();
+        glBindTexture(target, slot->id);
+        for (int f = 0; f < t.faceCount(); ++f) {
+            const GLenum faceTarget = target == GL_TEXTURE_CUBE_MAP
+                                          ? static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f)
+                                          : GL_TEXTURE_2D;
+            glTexImage2D(faceTarget, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t.face(f).data());
+        }
+        const GLint wrap =
+            t.wrap == Texture::Wrap::Repeat && target == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
+        slot->mipmapped = t.linearFilter && t.mipmaps;
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
+                        slot->mipmapped  ? GL_LINEAR_MIPMAP_LINEAR
+                        : t.linearFilter ? GL_LINEAR
+                                         : GL_NEAREST);
+        if (slot->mipmapped) glGenerateMipmap(target);
+        slot->anisotropy = 1.0f;
     }
-    const GLint wrap =
-        t.wrap == Texture::Wrap::Repeat && target == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
-    const bool mips = t.linearFilter && t.mipmaps;
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
-                    mips             ? GL_LINEAR_MIPMAP_LINEAR
-                    : t.linearFilter ? GL_LINEAR
-                                     : GL_NEAREST);
-    if (mips) glGenerateMipmap(target);
+    // Sharper mipmapped surfaces seen at a grazing angle (floors, walls), where the driver can.
+    if (slot->mipmapped && target == GL_TEXTURE_2D && slot->anisotropy != anisotropy_) {
+        glBindTexture(target, slot->id);
+        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+        slot->anisotropy = anisotropy_;
+    }
     return slot->id;
 }
 
@@ -370,15 +430,15 @@ void GlBackend::applyMaterial(Program& p, const Material& m, int& unit) {
 
 void GlBackend::bindTarget(RenderImage* target, const Camera& camera) {
     if (target) {
-        const Target& t = image(*target);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        Target& t = image(*target);
+        bindForDrawing(t);
         glViewport(t.x, t.y, t.width, t.height);
         glEnable(GL_SCISSOR_TEST);
         glScissor(t.x, t.y, t.width, t.height);
         return;
     }
     const Rect r = camera.pixelRect();
-    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    bindForDrawing(screen_);
     glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
                static_cast<GLsizei>(r.height));
     glEnable(GL_SCISSOR_TEST);
@@ -455,6 +515,7 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         Renderer* renderer;
         const Mesh* mesh;
         const Material* material;
+        BlendMode blend;
         bool transparent;
         float distance;
     };
@@ -467,8 +528,9 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         if (!mesh || mesh->triangles.empty()) continue;
         const bool isText = dynamic_cast<TextMesh*>(r) != nullptr;
         const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : fallback;
-        const bool transparent = isText || m->getFloat("_Transparent") > 0.5f;
-        items.push_back({r, mesh, m, transparent, (r->bounds().center - camPos).sqrMagnitude()});
+        const BlendMode blend = isText ? BlendMode::Alpha : m->blendMode();
+        items.push_back(
+            {r, mesh, m, blend, blend != BlendMode::Opaque, (r->bounds().center - camPos).sqrMagnitude()});
     }
     // Opaque things near to far, so that the depth test spares the pixels they hide (the
     // rasteriser tests depth before shading); transparent ones far to near over them.
@@ -512,7 +574,17 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         }
         if (it.transparent) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // Alpha of the target follows "over" in every mode, so filters see coverage.
+            switch (it.blend) {
+            case BlendMode::Additive:
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                break;
+            case BlendMode::Premultiplied:
+                glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            default:
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
         }
@@ -544,7 +616,7 @@ GlBackend::Target& GlBackend::image(const RenderImage& image) {
 std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t) {
     const std::uint32_t handle = nextImageHandle_++;
     images_[handle] = t;
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    bindForDrawing(images_[handle]);
     glEnable(GL_SCISSOR_TEST);
     glScissor(t.x, t.y, t.width, t.height);
     glClearColor(0, 0, 0, 0);
@@ -554,9 +626,10 @@ std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t) {
 }
 
 std::unique_ptr<RenderImage> GlBackend::acquireImage(int width, int height) {
-    auto spare = std::find_if(spareImages_.begin(), spareImages_.end(),
-                              [&](const Target& t) { return t.width == width && t.height == height; });
-    if (spare == spareImages_.end()) return registerImage(makeTarget(width, height));
+    auto spare = std::find_if(spareImages_.begin(), spareImages_.end(), [&](const Target& t) {
+        return t.width == width && t.height == height && t.samples == samples_;
+    });
+    if (spare == spareImages_.end()) return registerImage(makeTarget(width, height, samples_));
     Target t = *spare;
     spareImages_.erase(spare);
     return registerImage(t);
@@ -584,10 +657,11 @@ void GlBackend::releaseImage(RenderImage& image) {
 }
 
 void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* material, Rect viewport) {
-    const Target& src = image(source);
+    Target& src = image(source);
     if (!src.owned) throw EngineError("the screen cannot be read as a filter's source");
-    const Target& dst = destination ? image(*destination) : screen_;
-    glBindFramebuffer(GL_FRAMEBUFFER, dst.framebuffer);
+    resolve(src);
+    Target& dst = destination ? image(*destination) : screen_;
+    bindForDrawing(dst);
     glViewport(dst.x + static_cast<GLint>(viewport.x), dst.y + static_cast<GLint>(viewport.y),
                static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
     Program& p = material ? program(*material->shader()) : builtin("Blit");
@@ -605,7 +679,8 @@ void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* ma
 }
 
 std::vector<Color32> GlBackend::readPixels(const RenderImage& image) {
-    const Target& t = this->image(image);
+    Target& t = this->image(image);
+    resolve(t);
     std::vector<Color32> out(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -618,6 +693,7 @@ std::vector<Color32> GlBackend::readScreen(int& width, int& height) {
     height = screen_.height;
     std::vector<Color32> out(static_cast<size_t>(width) * static_cast<size_t>(height));
     if (out.empty()) return out;
+    resolve(screen_);
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
@@ -626,6 +702,8 @@ std::vector<Color32> GlBackend::readScreen(int& width, int& height) {
 
 void GlBackend::drawOverlay(const std::vector<OverlayVertex>& triangles, const Texture* tex, bool alphaOnly) {
     if (triangles.empty() || !screen_.framebuffer) return;
+    // The 2D overlay has no edges to smooth: it goes over the resolved picture.
+    resolve(screen_);
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
     glViewport(0, 0, screen_.width, screen_.height);
     Program& p = builtin("Overlay");
@@ -653,6 +731,7 @@ void GlBackend::finish() {
 }
 
 void GlBackend::presentToWindow(int windowWidth, int windowHeight) {
+    resolve(screen_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, windowWidth, windowHeight,

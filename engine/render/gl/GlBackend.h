@@ -2,6 +2,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFeatures.h"
 #include "engine/render/Shader.h"
 
 #include <cstdint>
@@ -23,7 +24,7 @@ public:
     GlBackend();
     ~GlBackend() override;
 
-    void beginFrame(int width, int height) override;
+    void beginFrame(int width, int height, const RenderFeatures& features) override;
     void drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) override;
     std::unique_ptr<RenderImage> acquireImage(int width, int height) override;
     std::unique_ptr<RenderImage> acquireScreenImage(Rect viewport) override;
@@ -53,14 +54,24 @@ private:
         /// False for a region of the screen, whose buffers belong to the screen.
         bool owned = true;
         std::uint64_t lastUsed = 0;
+        /// With multisampling: where drawing goes, resolved into `color` before it is read.
+        std::uint32_t msaaFramebuffer = 0, msaaColor = 0, msaaDepth = 0;
+        int samples = 0;
+        bool unresolved = false;
     };
 
     Program& program(const Shader& shader);
     Program& builtin(const std::string& name);
     MeshBuffers& buffers(const Mesh& mesh);
     std::uint32_t texture(const Texture& t);
-    Target makeTarget(int width, int height);
+    Target makeTarget(int width, int height, int samples);
     void freeTarget(Target& t);
+    /// The buffers behind an image: its own, or the screen's for a region of the screen.
+    Target& storage(Target& t) { return t.owned ? t : screen_; }
+    /// Binds the framebuffer that drawing into `t` goes to.
+    void bindForDrawing(Target& t);
+    /// Brings the multisampled pixels of `t` into its texture.
+    void resolve(Target& t);
     Target& image(const RenderImage& image);
     std::unique_ptr<RenderImage> registerImage(const Target& t);
     void waitForPreviousFrame();
@@ -86,6 +97,13 @@ private:
     std::uint32_t emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
     std::uint32_t whiteTexture_ = 0, blackCube_ = 0;
     std::uint64_t frame_ = 0;
+    float driverMaxAnisotropy_ = 1.0f;
+    int driverMaxSamples_ = 0;
+    /// This frame's anisotropy for mipmapped textures, from the features within the driver's.
+    float anisotropy_ = 1.0f;
+    /// This frame's samples per pixel, within the driver's (0: none).
+    int samples_ = 0;
+    RenderFeatures features_;
 };
 
 } // namespace engine

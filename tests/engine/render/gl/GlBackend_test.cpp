@@ -87,7 +87,7 @@ TEST_F(GlBackendTest, ReleasedImagesComeBackClearedAndForeignOnesAreRefused) {
     auto a = backend->acquireImage(8, 8);
     auto red = backend->acquireImage(8, 8);
     Camera* cam = addCamera({0, 0, -10}, Color{1, 0, 0, 1});
-    backend->beginFrame(Width, Height);
+    backend->beginFrame(Width, Height, RenderFeatures());
     backend->drawCamera(*cam, FrameScene{}, a.get());
     EXPECT_LE(distance(a->readPixels()[0], Color32{255, 0, 0}), 3);
     backend->releaseImage(*a);
@@ -97,6 +97,64 @@ TEST_F(GlBackendTest, ReleasedImagesComeBackClearedAndForeignOnesAreRefused) {
     EXPECT_THROW(foreign.readPixels(), EngineError);
     backend->releaseImage(*again);
     backend->releaseImage(*red);
+}
+
+/// Pixels that are neither the background nor the box: the blend of a smoothed edge.
+int edgePixels(const std::vector<Color32>& pixels) {
+    int n = 0;
+    for (Color32 c : pixels)
+        n += c.r > 20 && c.r < 235;
+    return n;
+}
+
+TEST_F(GlBackendTest, MultisamplingSmoothsEdgesWhenSwitchedOn) {
+    addCamera({0, 0, -10}, Color{0, 0, 0, 1});
+    SceneObject* box = eng.createObject("Box");
+    box->transform().setEulerAngles({0, 0, 30}); // slanted edges
+    box->transform().setLocalScale({4, 4, 1});
+    auto* r = box->addComponent<MeshRenderer>();
+    r->mesh = ProceduralMesh::box();
+    auto white = std::make_shared<Material>(Shader::find("Unlit"));
+    r->materials = {white};
+    frame();
+    const int hard = edgePixels(pixels);
+    EXPECT_EQ(hard, 0) << "without samples a pixel is in or out";
+    render->features().msaaSamples = 4;
+    frame();
+    EXPECT_GT(edgePixels(pixels), 100) << "edges blend into the background";
+    // The box itself stays where it was.
+    EXPECT_EQ(at(80, 60), (Color32{255, 255, 255, 255}));
+    render->features().msaaSamples = 0;
+    frame();
+    EXPECT_EQ(edgePixels(pixels), 0);
+}
+
+TEST_F(GlBackendTest, BlendModesCombineWithWhatIsBehind) {
+    addCamera({0, 0, -10}, Color{0.5f, 0, 0, 1});
+    SceneObject* quad = eng.createObject("Quad");
+    quad->transform().setLocalScale({20, 20, 1});
+    auto* r = quad->addComponent<MeshRenderer>();
+    r->mesh = ProceduralMesh::quad();
+    auto m = std::make_shared<Material>(Shader::find("Unlit"));
+    m->setColor(Color{0, 0.5f, 0, 0.5f});
+    r->materials = {m};
+    struct Case {
+        BlendMode mode;
+        Color32 expected;
+    };
+    // Behind: (128, 0, 0); in front: (0, 128, 0) with alpha 0.5.
+    const Case cases[] = {
+        {BlendMode::Alpha, {64, 64, 0}},
+        {BlendMode::Additive, {128, 64, 0}},
+        {BlendMode::Premultiplied, {64, 128, 0}},
+        {BlendMode::Opaque, {0, 128, 0}},
+    };
+    for (const Case& c : cases) {
+        m->setFloat("_Blend", static_cast<float>(c.mode));
+        EXPECT_EQ(m->blendMode(), c.mode);
+        frame();
+        EXPECT_LE(distance(at(80, 60), c.expected), 4) << static_cast<int>(c.mode);
+    }
 }
 
 TEST_F(GlBackendTest, ContextAndRendererAreReported) {
