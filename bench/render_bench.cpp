@@ -42,9 +42,11 @@ const Variant variants[] = {
     {"all off",
      [](engine::RenderFeatures& f) {
          f.msaaSamples = 0;
+         f.shadows = false;
          f.maxAnisotropy = 1;
      }},
     {"msaa 4x", [](engine::RenderFeatures& f) { f.msaaSamples = 4; }},
+    {"shadows toggled", [](engine::RenderFeatures& f) { f.shadows = !f.shadows; }},
     {"anisotropy 4x", [](engine::RenderFeatures& f) { f.maxAnisotropy = 4; }},
 };
 

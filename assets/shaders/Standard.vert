@@ -17,6 +17,14 @@ uniform vec3 u_ambient;
 uniform int u_lightCount;
 uniform vec4 u_lightPos[4];
 uniform vec4 u_lightColor[4];
+// Light 0 casts shadows when this is 1: its diffuse light goes apart in v_sun, to be shaded per
+// pixel, and v_shadow is the position in its shadow map.
+uniform float u_shadowOn;
+uniform mat4 u_shadowMatrix;
+// World units the map lookup moves out along the normal, so a surface does not shadow itself.
+uniform float u_shadowNormalOffset;
+out vec3 v_shadow;
+out vec2 v_sun;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -33,6 +41,7 @@ void main() {
     // Both sides, for surfaces seen from behind (cut-outs, transparent shells).
     v_front = u_ambient * (0.75 + 0.25 * n.y);
     v_back = u_ambient * (0.75 - 0.25 * n.y);
+    v_sun = vec2(0.0);
     for (int i = 0; i < 4; ++i) {
         if (i >= u_lightCount) break;
         vec3 l;
@@ -47,8 +56,14 @@ void main() {
             fade *= fade;
         }
         float facing = dot(n, l);
+        if (i == 0 && u_shadowOn > 0.5) {
+            v_sun = vec2(max(facing, 0.0), max(-facing, 0.0));
+            continue;
+        }
         v_front += u_lightColor[i].rgb * fade * max(facing, 0.0);
         v_back += u_lightColor[i].rgb * fade * max(-facing, 0.0);
     }
+    // The light's projection is orthographic, so the position interpolates exactly.
+    v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_shadowNormalOffset, 1.0)).xyz;
     gl_Position = u_projection * u_view * world;
 }

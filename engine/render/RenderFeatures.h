@@ -10,6 +10,14 @@ struct RenderFeatures {
     /// (clamped to what the driver offers). Off by default: 4x costs the software rasteriser
     /// about a third more per frame.
     int msaaSamples = 0;
+    /// Shadows of the main (first) directional light, cast by opaque lit meshes (skinned ones
+    /// too) and received by lit surfaces, with a soft four-sample edge.
+    bool shadows = true;
+    /// Texels per side of the shadow map.
+    int shadowMapSize = 1024;
+    /// How far from the camera shadows reach (world units): the map is fitted to that part of
+    /// the view.
+    float shadowDistance = 40.0f;
     /// Highest anisotropy for mipmapped textures where the driver has the extension; 1 is off.
     /// Off by default: 4x makes a textured floor several times dearer on the software rasteriser.
     float maxAnisotropy = 1.0f;

@@ -15,6 +15,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -23,6 +24,7 @@ namespace {
 /// Frames a GPU copy may go unused before it is freed.
 constexpr std::uint64_t UnusedFramesBeforeFree = 300;
 constexpr int MaxLights = 4;
+constexpr int ShadowUnit = 7;
 
 GLuint compile(GLenum kind, const std::string& source, const std::string& name) {
     GLuint s = glCreateShader(kind);
@@ -105,6 +107,16 @@ GlBackend::GlBackend() {
                      GL_UNSIGNED_BYTE, black);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 
+    // Bound where shadows are off: every comparison against it passes.
+    const std::uint32_t far = 0xffffffffu;
+    glGenTextures(1, &litShadowMap_);
+    glBindTexture(GL_TEXTURE_2D, litShadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &driverMaxAnisotropy_);
     glGetIntegerv(GL_MAX_SAMPLES, &driverMaxSamples_);
@@ -130,6 +142,9 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &overlayVbo_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &blackCube_);
+    glDeleteTextures(1, &litShadowMap_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
 
 std::string GlBackend::rendererName() {
@@ -473,7 +488,102 @@ void GlBackend::drawSky(const Camera& camera, const FrameScene& scene) {
     glEnable(GL_CULL_FACE);
 }
 
+Matrix4x4 GlBackend::drawShadowMap(const Camera& camera, const Light& sun, const FrameScene& scene) {
+    // One map over the near part of the view: a sphere around that slice of the frustum, seen
+    // along the light, so the map's coverage does not change as the camera turns.
+    const float depth = std::min(camera.farClipPlane, features_.shadowDistance);
+    const float halfHeight = camera.orthographic
+                                 ? camera.orthographicSize
+                                 : depth * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float halfWidth = halfHeight * camera.aspect();
+    const float radius = std::sqrt(depth * depth * 0.25f + halfHeight * halfHeight + halfWidth * halfWidth);
+    const Transform& eye = camera.transform();
+    Vector3 centre = eye.position() + eye.forward() * (depth * 0.5f);
+    // Whole texels in the light's view, so that edges stay put while the camera moves.
+    const Quaternion lightRotation = sun.transform().rotation();
+    const int size = std::max(64, features_.shadowMapSize);
+    const float texel = 2.0f * radius / static_cast<float>(size);
+    Vector3 local = Quaternion::inverse(lightRotation) * centre;
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    centre = lightRotation * local;
+    // Casters up to this far behind the slice, towards the light, still throw their shadows in.
+    constexpr float CasterReach = 60.0f;
+    const Matrix4x4 lightView = Matrix4x4::trs(centre, lightRotation, Vector3::one()).inverse();
+    const Matrix4x4 lightViewProj =
+        Matrix4x4::orthographic(radius, 1.0f, -radius - CasterReach, radius) * lightView;
+
+    if (shadowSize_ != size) {
+        if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+        if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
+        glGenTextures(1, &shadowMap_);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw EngineError("cannot make a " + std::to_string(size) + " texel shadow map");
+        shadowSize_ = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // The far sides of closed meshes, pushed back a little: lit faces do not shadow themselves.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    Program& p = builtin("ShadowDepth");
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.loc("u_lightViewProj"), 1, GL_FALSE, lightViewProj.data());
+    const Frustum lightFrustum = Frustum::fromMatrix(lightViewProj);
+    for (Renderer* r : scene.renderers) {
+        if (dynamic_cast<TextMesh*>(r)) continue;
+        const Material* m = r->sharedMaterial().get();
+        if (m && (m->blendMode() != BlendMode::Opaque || m->shader()->name != "Standard")) continue;
+        if (!lightFrustum.intersects(r->bounds())) continue;
+        const Mesh* mesh = r->drawMesh();
+        if (!mesh || mesh->triangles.empty()) continue;
+        glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, r->drawMatrix().data());
+        MeshBuffers& b = buffers(*mesh);
+        glBindVertexArray(b.vao);
+        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    shadowTexelWorld_ = texel;
+    // From world space to the map's texture coordinates and depth, all 0..1.
+    const Matrix4x4 toTexture =
+        Matrix4x4::trs({0.5f, 0.5f, 0.5f}, Quaternion::identity(), {0.5f, 0.5f, 0.5f});
+    return toTexture * lightViewProj;
+}
+
 void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) {
+    // The main light is the first directional one; it goes first in the light array.
+    std::vector<Light*> lights = scene.lights;
+    auto mainLight = std::find_if(lights.begin(), lights.end(),
+                                  [](Light* l) { return l->type == LightType::Directional; });
+    if (mainLight != lights.end()) std::rotate(lights.begin(), mainLight, mainLight + 1);
+    const bool shadows = features_.shadows && mainLight != lights.end();
+    Matrix4x4 shadowMatrix;
+    if (shadows) shadowMatrix = drawShadowMap(camera, *lights.front(), scene);
+
     bindTarget(target, camera);
     const Color bg = camera.backgroundColor;
     const bool sky = camera.clearFlags == ClearFlags::Skybox && scene.settings && scene.settings->skybox;
@@ -497,7 +607,7 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     // Lights in a fixed small array; directional w = 0 (direction it shines), point w = 1.
     float lightPos[MaxLights * 4] = {}, lightColor[MaxLights * 4] = {};
     int lightCount = 0;
-    for (Light* l : scene.lights) {
+    for (Light* l : lights) {
         if (lightCount == MaxLights) break;
         const bool dir = l->type == LightType::Directional;
         Vector3 v = dir ? l->transform().forward().normalized() : l->transform().position();
@@ -564,6 +674,18 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         if (GLint l = p.loc("u_lightCount"); l >= 0) glUniform1i(l, lightCount);
         if (GLint l = p.loc("u_lightPos"); l >= 0) glUniform4fv(l, MaxLights, lightPos);
         if (GLint l = p.loc("u_lightColor"); l >= 0) glUniform4fv(l, MaxLights, lightColor);
+        if (GLint l = p.loc("u_shadowOn"); l >= 0) glUniform1f(l, shadows ? 1.0f : 0.0f);
+        if (GLint l = p.loc("u_shadowMatrix"); l >= 0)
+            glUniformMatrix4fv(l, 1, GL_FALSE, shadowMatrix.data());
+        if (GLint l = p.loc("u_shadowNormalOffset"); l >= 0) glUniform1f(l, 1.5f * shadowTexelWorld_);
+        if (GLint l = p.loc("u_shadowTexel"); l >= 0)
+            glUniform1f(l, 1.0f / static_cast<float>(std::max(1, shadowSize_)));
+        if (GLint l = p.loc("u_shadowMap"); l >= 0) {
+            // A unit of its own, past any the material uses.
+            glActiveTexture(GL_TEXTURE0 + ShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : litShadowMap_);
+            glUniform1i(l, ShadowUnit);
+        }
         int unit = 0;
         if (text) {
             glActiveTexture(GL_TEXTURE0);

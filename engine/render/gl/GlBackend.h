@@ -77,6 +77,8 @@ private:
     void waitForPreviousFrame();
     void bindTarget(RenderImage* target, const Camera& camera);
     void drawSky(const Camera& camera, const FrameScene& scene);
+    /// Draws the shadow map of `sun` for this camera; returns the world-to-map matrix.
+    Matrix4x4 drawShadowMap(const Camera& camera, const Light& sun, const FrameScene& scene);
     void applyMaterial(Program& p, const Material& m, int& textureUnit);
     void fullScreenPass();
     void collectGarbage();
@@ -96,6 +98,10 @@ private:
     std::map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
     std::uint32_t emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
     std::uint32_t whiteTexture_ = 0, blackCube_ = 0;
+    std::uint32_t shadowMap_ = 0, shadowFramebuffer_ = 0, litShadowMap_ = 0;
+    int shadowSize_ = 0;
+    /// World size of one texel of this frame's shadow map.
+    float shadowTexelWorld_ = 0.0f;
     std::uint64_t frame_ = 0;
     float driverMaxAnisotropy_ = 1.0f;
     int driverMaxSamples_ = 0;

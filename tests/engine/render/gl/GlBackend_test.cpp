@@ -157,6 +157,34 @@ TEST_F(GlBackendTest, BlendModesCombineWithWhatIsBehind) {
     }
 }
 
+TEST_F(GlBackendTest, MainLightCastsAShadowOntoTheFloorWhenSwitchedOn) {
+    Camera* cam = addCamera({0, 6, -8});
+    cam->transform().setEulerAngles({35, 0, 0});
+    SceneObject* sun = eng.createObject("Sun");
+    sun->transform().setEulerAngles({90, 0, 0}); // straight down
+    sun->addComponent<Light>();
+    SceneObject* floor = eng.createObject("Floor");
+    auto* floorRenderer = floor->addComponent<MeshRenderer>();
+    floorRenderer->mesh = ProceduralMesh::plane(20);
+    auto grey = std::make_shared<Material>(Shader::find("Standard"));
+    grey->setColor(Color{0.4f, 0.4f, 0.4f, 1});
+    floorRenderer->materials = {grey};
+    SceneObject* box = eng.createObject("Box");
+    box->transform().setPosition({2, 1.5f, 0});
+    box->addComponent<MeshRenderer>()->mesh = ProceduralMesh::box();
+    // The floor under the box (the camera sees it below the box) and as far to the other side.
+    const Vector3 under = cam->worldToScreenPoint({2, 0, 0});
+    const Vector3 open = cam->worldToScreenPoint({-2, 0, 0});
+    render->features().shadows = false;
+    frame();
+    const int lit = brightness(at(open));
+    EXPECT_NEAR(brightness(at(under)), lit, 12) << "no shadows: the floor is even";
+    render->features().shadows = true;
+    frame();
+    EXPECT_NEAR(brightness(at(open)), lit, 12) << "open floor stays lit";
+    EXPECT_LT(brightness(at(under)), lit * 2 / 3) << "the box shades the floor under it";
+}
+
 TEST_F(GlBackendTest, ContextAndRendererAreReported) {
     EXPECT_NE(GlBackend::rendererName().find("OpenGL ES"), std::string::npos) << GlBackend::rendererName();
 }
