@@ -1,5 +1,7 @@
 // Headless frame time of each scene of the build order at 1280x720 on the GL backend (Mesa's
 // software rasteriser where there is no GPU): one step of the engine plus the GPU work it queued.
+// Each scene runs with the default features and with each feature switched the other way, so
+// that the difference is that feature's own cost. One core: `LP_NUM_THREADS=0 taskset -c N`.
 
 #include "engine/core/Engine.h"
 #include "engine/core/SystemRegistry.h"
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -30,8 +33,26 @@ Gl& gl() {
     return g;
 }
 
+struct Variant {
+    const char* name;
+    void (*apply)(engine::RenderFeatures&);
+};
+const Variant variants[] = {
+    {"defaults", [](engine::RenderFeatures&) {}},
+    {"all off",
+     [](engine::RenderFeatures& f) {
+         f.msaaSamples = 0;
+         f.shadows = false;
+         f.maxAnisotropy = 1;
+     }},
+    {"msaa 4x", [](engine::RenderFeatures& f) { f.msaaSamples = 4; }},
+    {"shadows toggled", [](engine::RenderFeatures& f) { f.shadows = !f.shadows; }},
+    {"anisotropy 4x", [](engine::RenderFeatures& f) { f.maxAnisotropy = 4; }},
+};
+
 void sceneFrame(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
+    const Variant& variant = variants[state.range(1)];
     engine::Engine eng;
     eng.log().keepEntries = false;
     eng.random().setSeed(7);
@@ -40,6 +61,7 @@ void sceneFrame(benchmark::State& state) {
     auto* render = eng.system<engine::RenderSystem>();
     render->setBackend(gl().backend.get());
     render->setScreenSize(1280, 720);
+    variant.apply(render->features());
     eng.scenes().loadScene(index);
     for (int i = 0; i < 30; ++i)
         eng.step(1.0f / 60.0f); // past loading and first uploads
@@ -48,14 +70,15 @@ void sceneFrame(benchmark::State& state) {
         eng.step(1.0f / 60.0f);
         gl().backend->finish();
     }
-    state.SetLabel(eng.scenes().buildOrder().at(static_cast<size_t>(index)).name);
+    state.SetLabel(eng.scenes().buildOrder().at(static_cast<size_t>(index)).name + ", " + variant.name);
 }
 
 void allScenes(benchmark::internal::Benchmark* b) {
     engine::JsonContent content(assetsFolder());
     const auto n = static_cast<int>(content.buildOrder().size());
     for (int i = 0; i < n; ++i)
-        b->Arg(i);
+        for (int v = 0; v < static_cast<int>(std::size(variants)); ++v)
+            b->Args({i, v});
 }
 
 } // namespace

@@ -10,7 +10,8 @@ namespace engine {
 
 /// A field holding a shared asset, read by resource name through `load` and written as the
 /// asset's name; `kind` names the asset in errors.
-template <class Asset, std::shared_ptr<Asset> (*load)(const std::string&), const char* kind> struct AssetFieldCodec {
+template <class Asset, std::shared_ptr<Asset> (*load)(const std::string&), const char* kind>
+struct AssetFieldCodec {
     static void read(std::shared_ptr<Asset>& value, const Json& j, ReferenceResolver&, const std::string&) {
         if (j.is_null()) return value.reset();
         value = load(j.get<std::string>());

@@ -38,4 +38,15 @@ Vector2 Material::getTextureScale(const std::string& n) const {
     return it == scales_.end() ? Vector2{1, 1} : it->second;
 }
 
+BlendMode Material::blendMode() const {
+    if (hasFloat("_Blend")) {
+        const float b = getFloat("_Blend");
+        if (b >= 0.5f && b < 1.5f) return BlendMode::Alpha;
+        if (b >= 1.5f && b < 2.5f) return BlendMode::Additive;
+        if (b >= 2.5f && b < 3.5f) return BlendMode::Premultiplied;
+        return BlendMode::Opaque;
+    }
+    return getFloat("_Transparent") > 0.5f ? BlendMode::Alpha : BlendMode::Opaque;
+}
+
 } // namespace engine

@@ -11,6 +11,20 @@
 
 namespace engine {
 
+/// How a transparent material combines with what is behind it, kept in its "_Blend" float (a
+/// material with "_Transparent" 1 and no "_Blend" is Alpha).
+enum class BlendMode {
+    /// Nothing: the surface is opaque.
+    Opaque = 0,
+    /// colour × alpha + behind × (1 − alpha).
+    Alpha = 1,
+    /// colour × alpha + behind: light that adds up (fire, glow, sparks), order-independent.
+    Additive = 2,
+    /// colour + behind × (1 − alpha): the colour is already multiplied by its alpha, so one
+    /// texture can both glow (alpha 0) and cover (alpha 1).
+    Premultiplied = 3,
+};
+
 /// A shader with named parameter values. Materials are shared assets: every renderer that
 /// holds one sees a change at once.
 class Material {
@@ -32,6 +46,8 @@ public:
     /// White when unset.
     Color getColor(const std::string& n) const;
     void setColor(const std::string& n, Color c) { colors_[n] = c; }
+    /// From "_Blend", else Alpha for "_Transparent" materials, else Opaque.
+    BlendMode blendMode() const;
     /// The "_Color" parameter.
     Color color() const { return getColor("_Color"); }
     void setColor(Color c) { setColor("_Color", c); }

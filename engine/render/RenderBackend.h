@@ -15,6 +15,7 @@ class Light;
 class Material;
 class Renderer;
 class Texture;
+struct RenderFeatures;
 struct RenderSettings;
 
 /// What one frame draws: the renderers and lights that are on, and the scene's sky and ambient.
@@ -37,13 +38,17 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
 
-    /// Starts a frame of the given screen size in pixels.
-    virtual void beginFrame(int width, int height) = 0;
+    /// Starts a frame of the given screen size in pixels, drawn with the given features.
+    virtual void beginFrame(int width, int height, const RenderFeatures& features) = 0;
     /// Draws the camera's view of the scene into `target`, or into the camera's viewport of the
     /// screen when target is null.
     virtual void drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) = 0;
-    /// A colour image for filters, cleared to transparent black.
+    /// A colour image for filters, cleared to transparent black. Released images are kept and
+    /// handed out again, so a filter chain allocates nothing frame after frame.
     virtual std::unique_ptr<RenderImage> acquireImage(int width, int height) = 0;
+    /// `viewport` of the screen as an image, cleared to transparent black: the last filter of a
+    /// camera writes its result there directly instead of into an image that is then copied.
+    virtual std::unique_ptr<RenderImage> acquireScreenImage(Rect viewport) = 0;
     virtual void releaseImage(RenderImage& image) = 0;
     /// One full-screen pass from `source` into `destination` (or into `viewport` of the screen
     /// when destination is null) through `material`, or a copy when it is null.

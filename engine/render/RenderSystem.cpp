@@ -86,7 +86,7 @@ void RenderSystem::draw(const std::vector<Camera*>& cams, const std::vector<Rend
             for (Light* l : o->getComponents<Light>())
                 if (l->enabled) scene.lights.push_back(l);
 
-    backend_->beginFrame(width_, height_);
+    backend_->beginFrame(width_, height_, features_);
     for (Camera* cam : cams) {
         std::vector<Behaviour*> filters;
         for (Behaviour* b : cam->sceneObject().getComponents<Behaviour>())
@@ -95,18 +95,20 @@ void RenderSystem::draw(const std::vector<Camera*>& cams, const std::vector<Rend
             backend_->drawCamera(*cam, scene, nullptr);
             continue;
         }
-        // Filters run in component order, each from the previous one's result.
+        // Filters run in component order, each from the previous one's result; the last one
+        // draws into the camera's viewport of the screen.
         const Rect vp = cam->pixelRect();
         const int w = std::max(1, static_cast<int>(vp.width)), h = std::max(1, static_cast<int>(vp.height));
         std::unique_ptr<RenderImage> source = backend_->acquireImage(w, h);
         backend_->drawCamera(*cam, scene, source.get());
-        for (Behaviour* f : filters) {
-            std::unique_ptr<RenderImage> destination = backend_->acquireImage(w, h);
+        for (size_t i = 0; i < filters.size(); ++i) {
+            Behaviour* f = filters[i];
+            std::unique_ptr<RenderImage> destination =
+                i + 1 == filters.size() ? backend_->acquireScreenImage(vp) : backend_->acquireImage(w, h);
             engine_->guarded(*f, "onImageFilter", [&] { f->onImageFilter(*source, *destination); });
             backend_->releaseImage(*source);
             source = std::move(destination);
         }
-        backend_->blit(*source, nullptr, nullptr, vp);
         backend_->releaseImage(*source);
     }
 }

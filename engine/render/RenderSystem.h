@@ -3,6 +3,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFeatures.h"
 #include "engine/render/RenderSettings.h"
 
 #include <vector>
@@ -33,6 +34,8 @@ public:
     void setScreenSize(int width, int height);
     Vector2 screenSize() const { return {static_cast<float>(width_), static_cast<float>(height_)}; }
     RenderSettings& settings() { return settings_; }
+    /// The optional features; they outlive scene loads.
+    RenderFeatures& features() { return features_; }
 
     /// The enabled cameras of active objects, in drawing order (depth, then creation).
     std::vector<Camera*> cameras() const;
@@ -46,6 +49,7 @@ private:
     Engine* engine_;
     RenderBackend* backend_ = nullptr;
     RenderSettings settings_;
+    RenderFeatures features_;
     int width_ = DefaultWidth;
     int height_ = DefaultHeight;
 };

@@ -17,7 +17,6 @@ namespace engine::Resources {
 namespace {
 namespace fs = std::filesystem;
 
-
 std::map<std::string, std::shared_ptr<Material>>& materials() {
     static std::map<std::string, std::shared_ptr<Material>> m;
     return m;

@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderFeatures.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
@@ -14,6 +15,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
@@ -22,6 +24,7 @@ namespace {
 /// Frames a GPU copy may go unused before it is freed.
 constexpr std::uint64_t UnusedFramesBeforeFree = 300;
 constexpr int MaxLights = 4;
+constexpr int ShadowUnit = 7;
 
 GLuint compile(GLenum kind, const std::string& source, const std::string& name) {
     GLuint s = glCreateShader(kind);
@@ -69,6 +72,8 @@ struct GlBackend::MeshBuffers {
 struct GlBackend::GpuTexture {
     GLuint id = 0;
     std::uint64_t version = 0;
+    bool mipmapped = false;
+    float anisotropy = 1.0f;
     std::uint64_t lastUsed = 0;
 };
 
@@ -101,11 +106,28 @@ GlBackend::GlBackend() {
         glTexImage2D(static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f), 0, GL_RGBA8, 1, 1, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, black);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+
+    // Bound where shadows are off: every comparison against it passes.
+    const std::uint32_t far = 0xffffffffu;
+    glGenTextures(1, &litShadowMap_);
+    glBindTexture(GL_TEXTURE_2D, litShadowMap_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &driverMaxAnisotropy_);
+    glGetIntegerv(GL_MAX_SAMPLES, &driverMaxSamples_);
 }
 
 GlBackend::~GlBackend() {
+    if (previousFrameDone_) glDeleteSync(static_cast<GLsync>(previousFrameDone_));
     freeTarget(screen_);
     for (auto& [id, t] : images_)
+        if (t.owned) freeTarget(t);
+    for (Target& t : spareImages_)
         freeTarget(t);
     for (auto& [k, p] : programs_)
         glDeleteProgram(p->id);
@@ -120,6 +142,9 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &overlayVbo_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &blackCube_);
+    glDeleteTextures(1, &litShadowMap_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
 
 std::string GlBackend::rendererName() {
@@ -130,7 +155,7 @@ std::string GlBackend::rendererName() {
     return s(GL_RENDERER) + " | " + s(GL_VERSION);
 }
 
-GlBackend::Target GlBackend::makeTarget(int width, int height) {
+GlBackend::Target GlBackend::makeTarget(int width, int height, int samples) {
     Target t;
     t.width = width;
     t.height = height;
@@ -148,9 +173,26 @@ GlBackend::Target GlBackend::makeTarget(int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.color, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (samples > 1) {
+        t.samples = samples;
+        glGenRenderbuffers(1, &t.msaaColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msaaColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glGenRenderbuffers(1, &t.msaaDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msaaDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+        glGenFramebuffers(1, &t.msaaFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.msaaFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msaaColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msaaDepth);
+        complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+    if (!complete) {
+        freeTarget(t);
         throw EngineError("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
                           " render image");
+    }
     return t;
 }
 
@@ -158,16 +200,58 @@ void GlBackend::freeTarget(Target& t) {
     if (t.framebuffer) glDeleteFramebuffers(1, &t.framebuffer);
     if (t.color) glDeleteTextures(1, &t.color);
     if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    if (t.msaaFramebuffer) glDeleteFramebuffers(1, &t.msaaFramebuffer);
+    if (t.msaaColor) glDeleteRenderbuffers(1, &t.msaaColor);
+    if (t.msaaDepth) glDeleteRenderbuffers(1, &t.msaaDepth);
     t = Target();
 }
 
-void GlBackend::beginFrame(int width, int height) {
-    ++frame_;
-    if (screen_.width != width || screen_.height != height) {
-        freeTarget(screen_);
-        screen_ = makeTarget(width, height);
+void GlBackend::bindForDrawing(Target& t) {
+    Target& s = storage(t);
+    if (s.samples) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFramebuffer);
+        s.unresolved = true;
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+}
+
+void GlBackend::resolve(Target& t) {
+    Target& s = storage(t);
+    if (!s.unresolved) return;
+    s.unresolved = false;
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msaaFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.framebuffer);
+    glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.framebuffer);
+}
+
+void GlBackend::waitForPreviousFrame() {
+    // Without a swap to throttle it (headless, or a window without vsync), a fast CPU would
+    // queue frames the rasteriser has not drawn yet, each holding its own copies of the data.
+    GLsync older = static_cast<GLsync>(previousFrameDone_);
+    previousFrameDone_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush(); // the previous frame starts drawing while this one is recorded
+    if (!older) return;
+    constexpr GLuint64 oneSecond = 1000000000;
+    while (glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, oneSecond) == GL_TIMEOUT_EXPIRED) {
+    }
+    glDeleteSync(older);
+}
+
+void GlBackend::beginFrame(int width, int height, const RenderFeatures& features) {
+    ++frame_;
+    waitForPreviousFrame();
+    anisotropy_ = std::clamp(features.maxAnisotropy, 1.0f, driverMaxAnisotropy_);
+    samples_ = features.msaaSamples > 1 ? std::min(features.msaaSamples, driverMaxSamples_) : 0;
+    if (samples_ < 2) samples_ = 0;
+    features_ = features;
+    if (screen_.width != width || screen_.height != height || screen_.samples != samples_) {
+        freeTarget(screen_);
+        screen_ = makeTarget(width, height, samples_);
+    }
+    bindForDrawing(screen_);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
@@ -193,6 +277,12 @@ void GlBackend::collectGarbage() {
             ++it;
         }
     }
+    // Filter images of a size no longer asked for (a resized window, a camera gone).
+    std::erase_if(spareImages_, [&](Target& t) {
+        if (frame_ - t.lastUsed <= UnusedFramesBeforeFree) return false;
+        freeTarget(t);
+        return true;
+    });
 }
 
 GlBackend::Program& GlBackend::program(const Shader& shader) {
@@ -286,28 +376,36 @@ std::uint32_t GlBackend::texture(const Texture& t) {
         glGenTextures(1, &slot->id);
     }
     slot->lastUsed = frame_;
-    if (slot->version == t.version()) return slot->id;
-    slot->version = t.version();
     const GLenum target = t.kind() == Texture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
-    glBindTexture(target, slot->id);
-    for (int f = 0; f < t.faceCount(); ++f) {
-        const GLenum faceTarget = target == GL_TEXTURE_CUBE_MAP
-                                      ? static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f)
-                                      : GL_TEXTURE_2D;
-        glTexImage2D(faceTarget, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t.face(f).data());
+    if (slot->version != t.version()) {
+        slot->version = t.version();
+        glBindTexture(target, slot->id);
+        for (int f = 0; f < t.faceCount(); ++f) {
+            const GLenum faceTarget = target == GL_TEXTURE_CUBE_MAP
+                                          ? static_cast<GLenum>(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f)
+                                          : GL_TEXTURE_2D;
+            glTexImage2D(faceTarget, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         t.face(f).data());
+        }
+        const GLint wrap =
+            t.wrap == Texture::Wrap::Repeat && target == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(target, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
+        slot->mipmapped = t.linearFilter && t.mipmaps;
+        glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
+                        slot->mipmapped  ? GL_LINEAR_MIPMAP_LINEAR
+                        : t.linearFilter ? GL_LINEAR
+                                         : GL_NEAREST);
+        if (slot->mipmapped) glGenerateMipmap(target);
+        slot->anisotropy = 1.0f;
     }
-    const GLint wrap =
-        t.wrap == Texture::Wrap::Repeat && target == GL_TEXTURE_2D ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
-    const bool mips = t.linearFilter && t.mipmaps;
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
-                    mips             ? GL_LINEAR_MIPMAP_LINEAR
-                    : t.linearFilter ? GL_LINEAR
-                                     : GL_NEAREST);
-    if (mips) glGenerateMipmap(target);
+    // Sharper mipmapped surfaces seen at a grazing angle (floors, walls), where the driver can.
+    if (slot->mipmapped && target == GL_TEXTURE_2D && slot->anisotropy != anisotropy_) {
+        glBindTexture(target, slot->id);
+        glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, anisotropy_);
+        slot->anisotropy = anisotropy_;
+    }
     return slot->id;
 }
 
@@ -347,15 +445,15 @@ void GlBackend::applyMaterial(Program& p, const Material& m, int& unit) {
 
 void GlBackend::bindTarget(RenderImage* target, const Camera& camera) {
     if (target) {
-        auto it = images_.find(target->handle());
-        if (it == images_.end()) throw EngineError("render image does not belong to this backend");
-        glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
-        glViewport(0, 0, it->second.width, it->second.height);
-        glDisable(GL_SCISSOR_TEST);
+        Target& t = image(*target);
+        bindForDrawing(t);
+        glViewport(t.x, t.y, t.width, t.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(t.x, t.y, t.width, t.height);
         return;
     }
     const Rect r = camera.pixelRect();
-    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    bindForDrawing(screen_);
     glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
                static_cast<GLsizei>(r.height));
     glEnable(GL_SCISSOR_TEST);
@@ -390,7 +488,102 @@ void GlBackend::drawSky(const Camera& camera, const FrameScene& scene) {
     glEnable(GL_CULL_FACE);
 }
 
+Matrix4x4 GlBackend::drawShadowMap(const Camera& camera, const Light& sun, const FrameScene& scene) {
+    // One map over the near part of the view: a sphere around that slice of the frustum, seen
+    // along the light, so the map's coverage does not change as the camera turns.
+    const float depth = std::min(camera.farClipPlane, features_.shadowDistance);
+    const float halfHeight = camera.orthographic
+                                 ? camera.orthographicSize
+                                 : depth * std::tan(camera.fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float halfWidth = halfHeight * camera.aspect();
+    const float radius = std::sqrt(depth * depth * 0.25f + halfHeight * halfHeight + halfWidth * halfWidth);
+    const Transform& eye = camera.transform();
+    Vector3 centre = eye.position() + eye.forward() * (depth * 0.5f);
+    // Whole texels in the light's view, so that edges stay put while the camera moves.
+    const Quaternion lightRotation = sun.transform().rotation();
+    const int size = std::max(64, features_.shadowMapSize);
+    const float texel = 2.0f * radius / static_cast<float>(size);
+    Vector3 local = Quaternion::inverse(lightRotation) * centre;
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    centre = lightRotation * local;
+    // Casters up to this far behind the slice, towards the light, still throw their shadows in.
+    constexpr float CasterReach = 60.0f;
+    const Matrix4x4 lightView = Matrix4x4::trs(centre, lightRotation, Vector3::one()).inverse();
+    const Matrix4x4 lightViewProj =
+        Matrix4x4::orthographic(radius, 1.0f, -radius - CasterReach, radius) * lightView;
+
+    if (shadowSize_ != size) {
+        if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+        if (!shadowFramebuffer_) glGenFramebuffers(1, &shadowFramebuffer_);
+        glGenTextures(1, &shadowMap_);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            throw EngineError("cannot make a " + std::to_string(size) + " texel shadow map");
+        shadowSize_ = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // The far sides of closed meshes, pushed back a little: lit faces do not shadow themselves.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    Program& p = builtin("ShadowDepth");
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.loc("u_lightViewProj"), 1, GL_FALSE, lightViewProj.data());
+    const Frustum lightFrustum = Frustum::fromMatrix(lightViewProj);
+    for (Renderer* r : scene.renderers) {
+        if (dynamic_cast<TextMesh*>(r)) continue;
+        const Material* m = r->sharedMaterial().get();
+        if (m && (m->blendMode() != BlendMode::Opaque || m->shader()->name != "Standard")) continue;
+        if (!lightFrustum.intersects(r->bounds())) continue;
+        const Mesh* mesh = r->drawMesh();
+        if (!mesh || mesh->triangles.empty()) continue;
+        glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, r->drawMatrix().data());
+        MeshBuffers& b = buffers(*mesh);
+        glBindVertexArray(b.vao);
+        glDrawElements(GL_TRIANGLES, b.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    shadowTexelWorld_ = texel;
+    // From world space to the map's texture coordinates and depth, all 0..1.
+    const Matrix4x4 toTexture =
+        Matrix4x4::trs({0.5f, 0.5f, 0.5f}, Quaternion::identity(), {0.5f, 0.5f, 0.5f});
+    return toTexture * lightViewProj;
+}
+
 void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) {
+    // The main light is the first directional one; it goes first in the light array.
+    std::vector<Light*> lights = scene.lights;
+    auto mainLight = std::find_if(lights.begin(), lights.end(),
+                                  [](Light* l) { return l->type == LightType::Directional; });
+    if (mainLight != lights.end()) std::rotate(lights.begin(), mainLight, mainLight + 1);
+    const bool shadows = features_.shadows && mainLight != lights.end();
+    Matrix4x4 shadowMatrix;
+    if (shadows) shadowMatrix = drawShadowMap(camera, *lights.front(), scene);
+
     bindTarget(target, camera);
     const Color bg = camera.backgroundColor;
     const bool sky = camera.clearFlags == ClearFlags::Skybox && scene.settings && scene.settings->skybox;
@@ -414,10 +607,10 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     // Lights in a fixed small array; directional w = 0 (direction it shines), point w = 1.
     float lightPos[MaxLights * 4] = {}, lightColor[MaxLights * 4] = {};
     int lightCount = 0;
-    for (Light* l : scene.lights) {
+    for (Light* l : lights) {
         if (lightCount == MaxLights) break;
         const bool dir = l->type == LightType::Directional;
-        Vector3 v = dir ? l->transform().forward() : l->transform().position();
+        Vector3 v = dir ? l->transform().forward().normalized() : l->transform().position();
         float* p = &lightPos[lightCount * 4];
         p[0] = v.x, p[1] = v.y, p[2] = v.z, p[3] = dir ? 0.0f : 1.0f;
         float* c = &lightColor[lightCount * 4];
@@ -432,6 +625,7 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         Renderer* renderer;
         const Mesh* mesh;
         const Material* material;
+        BlendMode blend;
         bool transparent;
         float distance;
     };
@@ -444,12 +638,15 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         if (!mesh || mesh->triangles.empty()) continue;
         const bool isText = dynamic_cast<TextMesh*>(r) != nullptr;
         const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : fallback;
-        const bool transparent = isText || m->getFloat("_Transparent") > 0.5f;
-        items.push_back({r, mesh, m, transparent, (r->bounds().center - camPos).sqrMagnitude()});
+        const BlendMode blend = isText ? BlendMode::Alpha : m->blendMode();
+        items.push_back(
+            {r, mesh, m, blend, blend != BlendMode::Opaque, (r->bounds().center - camPos).sqrMagnitude()});
     }
+    // Opaque things near to far, so that the depth test spares the pixels they hide (the
+    // rasteriser tests depth before shading); transparent ones far to near over them.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.transparent != b.transparent) return !a.transparent;
-        return a.transparent && a.distance > b.distance;
+        return a.transparent ? a.distance > b.distance : a.distance < b.distance;
     });
 
     glEnable(GL_DEPTH_TEST);
@@ -477,6 +674,18 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         if (GLint l = p.loc("u_lightCount"); l >= 0) glUniform1i(l, lightCount);
         if (GLint l = p.loc("u_lightPos"); l >= 0) glUniform4fv(l, MaxLights, lightPos);
         if (GLint l = p.loc("u_lightColor"); l >= 0) glUniform4fv(l, MaxLights, lightColor);
+        if (GLint l = p.loc("u_shadowOn"); l >= 0) glUniform1f(l, shadows ? 1.0f : 0.0f);
+        if (GLint l = p.loc("u_shadowMatrix"); l >= 0)
+            glUniformMatrix4fv(l, 1, GL_FALSE, shadowMatrix.data());
+        if (GLint l = p.loc("u_shadowNormalOffset"); l >= 0) glUniform1f(l, 1.5f * shadowTexelWorld_);
+        if (GLint l = p.loc("u_shadowTexel"); l >= 0)
+            glUniform1f(l, 1.0f / static_cast<float>(std::max(1, shadowSize_)));
+        if (GLint l = p.loc("u_shadowMap"); l >= 0) {
+            // A unit of its own, past any the material uses.
+            glActiveTexture(GL_TEXTURE0 + ShadowUnit);
+            glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : litShadowMap_);
+            glUniform1i(l, ShadowUnit);
+        }
         int unit = 0;
         if (text) {
             glActiveTexture(GL_TEXTURE0);
@@ -487,7 +696,17 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         }
         if (it.transparent) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // Alpha of the target follows "over" in every mode, so filters see coverage.
+            switch (it.blend) {
+            case BlendMode::Additive:
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                break;
+            case BlendMode::Premultiplied:
+                glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            default:
+                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            }
             glDepthMask(GL_FALSE);
             glDisable(GL_CULL_FACE);
         }
@@ -510,32 +729,62 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     glDisable(GL_SCISSOR_TEST);
 }
 
-std::unique_ptr<RenderImage> GlBackend::acquireImage(int width, int height) {
-    Target t = makeTarget(width, height);
+GlBackend::Target& GlBackend::image(const RenderImage& image) {
+    auto it = images_.find(image.handle());
+    if (it == images_.end()) throw EngineError("render image does not belong to this backend");
+    return it->second;
+}
+
+std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t) {
+    const std::uint32_t handle = nextImageHandle_++;
+    images_[handle] = t;
+    bindForDrawing(images_[handle]);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(t.x, t.y, t.width, t.height);
     glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    images_[t.framebuffer] = t;
-    return std::make_unique<RenderImage>(*this, width, height, t.framebuffer);
+    glClear(t.owned ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    return std::make_unique<RenderImage>(*this, t.width, t.height, handle);
+}
+
+std::unique_ptr<RenderImage> GlBackend::acquireImage(int width, int height) {
+    auto spare = std::find_if(spareImages_.begin(), spareImages_.end(), [&](const Target& t) {
+        return t.width == width && t.height == height && t.samples == samples_;
+    });
+    if (spare == spareImages_.end()) return registerImage(makeTarget(width, height, samples_));
+    Target t = *spare;
+    spareImages_.erase(spare);
+    return registerImage(t);
+}
+
+std::unique_ptr<RenderImage> GlBackend::acquireScreenImage(Rect viewport) {
+    if (!screen_.framebuffer) throw EngineError("no frame has been started to draw into");
+    Target t = screen_;
+    t.x = static_cast<int>(viewport.x);
+    t.y = static_cast<int>(viewport.y);
+    t.width = std::max(1, static_cast<int>(viewport.width));
+    t.height = std::max(1, static_cast<int>(viewport.height));
+    t.owned = false;
+    return registerImage(t);
 }
 
 void GlBackend::releaseImage(RenderImage& image) {
     auto it = images_.find(image.handle());
     if (it == images_.end()) return;
-    freeTarget(it->second);
+    if (it->second.owned) {
+        it->second.lastUsed = frame_;
+        spareImages_.push_back(it->second);
+    }
     images_.erase(it);
 }
 
 void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* material, Rect viewport) {
-    auto src = images_.find(source.handle());
-    if (src == images_.end()) throw EngineError("render image does not belong to this backend");
-    if (destination) {
-        auto dst = images_.find(destination->handle());
-        if (dst == images_.end()) throw EngineError("render image does not belong to this backend");
-        glBindFramebuffer(GL_FRAMEBUFFER, dst->second.framebuffer);
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
-    }
-    glViewport(static_cast<GLint>(viewport.x), static_cast<GLint>(viewport.y),
+    Target& src = image(source);
+    if (!src.owned) throw EngineError("the screen cannot be read as a filter's source");
+    resolve(src);
+    Target& dst = destination ? image(*destination) : screen_;
+    bindForDrawing(dst);
+    glViewport(dst.x + static_cast<GLint>(viewport.x), dst.y + static_cast<GLint>(viewport.y),
                static_cast<GLsizei>(viewport.width), static_cast<GLsizei>(viewport.height));
     Program& p = material ? program(*material->shader()) : builtin("Blit");
     glUseProgram(p.id);
@@ -543,7 +792,7 @@ void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* ma
     if (material) applyMaterial(p, *material, unit);
     // The source always arrives as "_MainTex", after the material's own textures.
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
-    glBindTexture(GL_TEXTURE_2D, src->second.color);
+    glBindTexture(GL_TEXTURE_2D, src.color);
     if (GLint l = p.loc("_MainTex"); l >= 0) glUniform1i(l, unit);
     if (GLint l = p.loc("_MainTex_ST"); l >= 0) glUniform4f(l, 1, 1, 0, 0);
     glDisable(GL_DEPTH_TEST);
@@ -552,12 +801,12 @@ void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* ma
 }
 
 std::vector<Color32> GlBackend::readPixels(const RenderImage& image) {
-    auto it = images_.find(image.handle());
-    if (it == images_.end()) throw EngineError("render image does not belong to this backend");
-    std::vector<Color32> out(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
-    glBindFramebuffer(GL_FRAMEBUFFER, it->second.framebuffer);
+    Target& t = this->image(image);
+    resolve(t);
+    std::vector<Color32> out(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, image.width(), image.height(), GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glReadPixels(t.x, t.y, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
     return out;
 }
 
@@ -566,6 +815,7 @@ std::vector<Color32> GlBackend::readScreen(int& width, int& height) {
     height = screen_.height;
     std::vector<Color32> out(static_cast<size_t>(width) * static_cast<size_t>(height));
     if (out.empty()) return out;
+    resolve(screen_);
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
@@ -574,6 +824,8 @@ std::vector<Color32> GlBackend::readScreen(int& width, int& height) {
 
 void GlBackend::drawOverlay(const std::vector<OverlayVertex>& triangles, const Texture* tex, bool alphaOnly) {
     if (triangles.empty() || !screen_.framebuffer) return;
+    // The 2D overlay has no edges to smooth: it goes over the resolved picture.
+    resolve(screen_);
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
     glViewport(0, 0, screen_.width, screen_.height);
     Program& p = builtin("Overlay");
@@ -601,6 +853,7 @@ void GlBackend::finish() {
 }
 
 void GlBackend::presentToWindow(int windowWidth, int windowHeight) {
+    resolve(screen_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, screen_.width, screen_.height, 0, 0, windowWidth, windowHeight,

@@ -2,6 +2,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/RenderFeatures.h"
 #include "engine/render/Shader.h"
 
 #include <cstdint>
@@ -23,9 +24,10 @@ public:
     GlBackend();
     ~GlBackend() override;
 
-    void beginFrame(int width, int height) override;
+    void beginFrame(int width, int height, const RenderFeatures& features) override;
     void drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) override;
     std::unique_ptr<RenderImage> acquireImage(int width, int height) override;
+    std::unique_ptr<RenderImage> acquireScreenImage(Rect viewport) override;
     void releaseImage(RenderImage& image) override;
     void blit(RenderImage& source, RenderImage* destination, Material* material, Rect viewport) override;
     std::vector<Color32> readPixels(const RenderImage& image) override;
@@ -47,16 +49,36 @@ private:
     struct Target {
         std::uint32_t framebuffer = 0, color = 0, depth = 0;
         int width = 0, height = 0;
+        /// Where the image starts in its framebuffer: non-zero for a region of the screen.
+        int x = 0, y = 0;
+        /// False for a region of the screen, whose buffers belong to the screen.
+        bool owned = true;
+        std::uint64_t lastUsed = 0;
+        /// With multisampling: where drawing goes, resolved into `color` before it is read.
+        std::uint32_t msaaFramebuffer = 0, msaaColor = 0, msaaDepth = 0;
+        int samples = 0;
+        bool unresolved = false;
     };
 
     Program& program(const Shader& shader);
     Program& builtin(const std::string& name);
     MeshBuffers& buffers(const Mesh& mesh);
     std::uint32_t texture(const Texture& t);
-    Target makeTarget(int width, int height);
+    Target makeTarget(int width, int height, int samples);
     void freeTarget(Target& t);
+    /// The buffers behind an image: its own, or the screen's for a region of the screen.
+    Target& storage(Target& t) { return t.owned ? t : screen_; }
+    /// Binds the framebuffer that drawing into `t` goes to.
+    void bindForDrawing(Target& t);
+    /// Brings the multisampled pixels of `t` into its texture.
+    void resolve(Target& t);
+    Target& image(const RenderImage& image);
+    std::unique_ptr<RenderImage> registerImage(const Target& t);
+    void waitForPreviousFrame();
     void bindTarget(RenderImage* target, const Camera& camera);
     void drawSky(const Camera& camera, const FrameScene& scene);
+    /// Draws the shadow map of `sun` for this camera; returns the world-to-map matrix.
+    Matrix4x4 drawShadowMap(const Camera& camera, const Light& sun, const FrameScene& scene);
     void applyMaterial(Program& p, const Material& m, int& textureUnit);
     void fullScreenPass();
     void collectGarbage();
@@ -64,13 +86,30 @@ private:
     /// Drawn for renderers without a material.
     std::unique_ptr<Material> fallback_;
     Target screen_;
+    /// Images handed out, by handle, and released ones waiting to be handed out again.
     std::map<std::uint32_t, Target> images_;
+    std::vector<Target> spareImages_;
+    std::uint32_t nextImageHandle_ = 1;
+    /// Marks the end of the previous frame's commands: a frame waits for it before it starts,
+    /// so the driver never holds more than one finished frame that it has not drawn yet.
+    void* previousFrameDone_ = nullptr;
     std::map<std::string, std::unique_ptr<Program>> programs_;
     std::map<std::uint64_t, std::unique_ptr<MeshBuffers>> meshes_;
     std::map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
     std::uint32_t emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
     std::uint32_t whiteTexture_ = 0, blackCube_ = 0;
+    std::uint32_t shadowMap_ = 0, shadowFramebuffer_ = 0, litShadowMap_ = 0;
+    int shadowSize_ = 0;
+    /// World size of one texel of this frame's shadow map.
+    float shadowTexelWorld_ = 0.0f;
     std::uint64_t frame_ = 0;
+    float driverMaxAnisotropy_ = 1.0f;
+    int driverMaxSamples_ = 0;
+    /// This frame's anisotropy for mipmapped textures, from the features within the driver's.
+    float anisotropy_ = 1.0f;
+    /// This frame's samples per pixel, within the driver's (0: none).
+    int samples_ = 0;
+    RenderFeatures features_;
 };
 
 } // namespace engine

@@ -51,6 +51,140 @@ TEST_F(GlBackendTest, CamerasDrawInDepthOrder) {
     EXPECT_LE(distance(at(80, 60), Color32{0, 255, 0}), 3);
 }
 
+/// Copies its source, and remembers what it was given.
+struct CopyFilter : Behaviour {
+    std::vector<std::uint32_t> sources, destinations;
+    void onImageFilter(RenderImage& source, RenderImage& destination) override {
+        sources.push_back(source.handle());
+        destinations.push_back(destination.handle());
+        blit(source, destination);
+    }
+};
+
+TEST_F(GlBackendTest, FilterChainFeedsEachFilterThePreviousResultAndEndsInTheViewport) {
+    Camera* cam = addCamera({0, 0, -10}, Color{1, 0, 0, 1});
+    cam->rect = Rect{0, 0, 0.5f, 1};
+    auto* first = cam->sceneObject().addComponent<CopyFilter>();
+    auto* second = cam->sceneObject().addComponent<CopyFilter>();
+    for (int i = 0; i < 3; ++i)
+        frame();
+    // The picture went through both filters to the camera's half of the screen only.
+    EXPECT_LE(distance(at(10, 10), Color32{255, 0, 0}), 3);
+    EXPECT_LE(brightness(at(150, 60)), 3);
+    ASSERT_EQ(first->destinations.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(second->sources[i], first->destinations[i]) << "each filter reads the one before";
+    // The screen image is the camera's half of the screen, cleared when handed out.
+    auto region = backend->acquireScreenImage(cam->pixelRect());
+    const auto inside = region->readPixels();
+    ASSERT_EQ(inside.size(), static_cast<size_t>(Width / 2 * Height));
+    EXPECT_EQ(inside[0], (Color32{0, 0, 0, 0}));
+    EXPECT_THROW(blit(*region, *region), EngineError) << "the screen is no filter source";
+    backend->releaseImage(*region);
+}
+
+TEST_F(GlBackendTest, ReleasedImagesComeBackClearedAndForeignOnesAreRefused) {
+    auto a = backend->acquireImage(8, 8);
+    auto red = backend->acquireImage(8, 8);
+    Camera* cam = addCamera({0, 0, -10}, Color{1, 0, 0, 1});
+    backend->beginFrame(Width, Height, RenderFeatures());
+    backend->drawCamera(*cam, FrameScene{}, a.get());
+    EXPECT_LE(distance(a->readPixels()[0], Color32{255, 0, 0}), 3);
+    backend->releaseImage(*a);
+    auto again = backend->acquireImage(8, 8);
+    EXPECT_EQ(again->readPixels()[0], (Color32{0, 0, 0, 0})) << "cleared when handed out again";
+    RenderImage foreign(*backend, 8, 8, 9999);
+    EXPECT_THROW(foreign.readPixels(), EngineError);
+    backend->releaseImage(*again);
+    backend->releaseImage(*red);
+}
+
+/// Pixels that are neither the background nor the box: the blend of a smoothed edge.
+int edgePixels(const std::vector<Color32>& pixels) {
+    int n = 0;
+    for (Color32 c : pixels)
+        n += c.r > 20 && c.r < 235;
+    return n;
+}
+
+TEST_F(GlBackendTest, MultisamplingSmoothsEdgesWhenSwitchedOn) {
+    addCamera({0, 0, -10}, Color{0, 0, 0, 1});
+    SceneObject* box = eng.createObject("Box");
+    box->transform().setEulerAngles({0, 0, 30}); // slanted edges
+    box->transform().setLocalScale({4, 4, 1});
+    auto* r = box->addComponent<MeshRenderer>();
+    r->mesh = ProceduralMesh::box();
+    auto white = std::make_shared<Material>(Shader::find("Unlit"));
+    r->materials = {white};
+    frame();
+    const int hard = edgePixels(pixels);
+    EXPECT_EQ(hard, 0) << "without samples a pixel is in or out";
+    render->features().msaaSamples = 4;
+    frame();
+    EXPECT_GT(edgePixels(pixels), 100) << "edges blend into the background";
+    // The box itself stays where it was.
+    EXPECT_EQ(at(80, 60), (Color32{255, 255, 255, 255}));
+    render->features().msaaSamples = 0;
+    frame();
+    EXPECT_EQ(edgePixels(pixels), 0);
+}
+
+TEST_F(GlBackendTest, BlendModesCombineWithWhatIsBehind) {
+    addCamera({0, 0, -10}, Color{0.5f, 0, 0, 1});
+    SceneObject* quad = eng.createObject("Quad");
+    quad->transform().setLocalScale({20, 20, 1});
+    auto* r = quad->addComponent<MeshRenderer>();
+    r->mesh = ProceduralMesh::quad();
+    auto m = std::make_shared<Material>(Shader::find("Unlit"));
+    m->setColor(Color{0, 0.5f, 0, 0.5f});
+    r->materials = {m};
+    struct Case {
+        BlendMode mode;
+        Color32 expected;
+    };
+    // Behind: (128, 0, 0); in front: (0, 128, 0) with alpha 0.5.
+    const Case cases[] = {
+        {BlendMode::Alpha, {64, 64, 0}},
+        {BlendMode::Additive, {128, 64, 0}},
+        {BlendMode::Premultiplied, {64, 128, 0}},
+        {BlendMode::Opaque, {0, 128, 0}},
+    };
+    for (const Case& c : cases) {
+        m->setFloat("_Blend", static_cast<float>(c.mode));
+        EXPECT_EQ(m->blendMode(), c.mode);
+        frame();
+        EXPECT_LE(distance(at(80, 60), c.expected), 4) << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(GlBackendTest, MainLightCastsAShadowOntoTheFloorWhenSwitchedOn) {
+    Camera* cam = addCamera({0, 6, -8});
+    cam->transform().setEulerAngles({35, 0, 0});
+    SceneObject* sun = eng.createObject("Sun");
+    sun->transform().setEulerAngles({90, 0, 0}); // straight down
+    sun->addComponent<Light>();
+    SceneObject* floor = eng.createObject("Floor");
+    auto* floorRenderer = floor->addComponent<MeshRenderer>();
+    floorRenderer->mesh = ProceduralMesh::plane(20);
+    auto grey = std::make_shared<Material>(Shader::find("Standard"));
+    grey->setColor(Color{0.4f, 0.4f, 0.4f, 1});
+    floorRenderer->materials = {grey};
+    SceneObject* box = eng.createObject("Box");
+    box->transform().setPosition({2, 1.5f, 0});
+    box->addComponent<MeshRenderer>()->mesh = ProceduralMesh::box();
+    // The floor under the box (the camera sees it below the box) and as far to the other side.
+    const Vector3 under = cam->worldToScreenPoint({2, 0, 0});
+    const Vector3 open = cam->worldToScreenPoint({-2, 0, 0});
+    render->features().shadows = false;
+    frame();
+    const int lit = brightness(at(open));
+    EXPECT_NEAR(brightness(at(under)), lit, 12) << "no shadows: the floor is even";
+    render->features().shadows = true;
+    frame();
+    EXPECT_NEAR(brightness(at(open)), lit, 12) << "open floor stays lit";
+    EXPECT_LT(brightness(at(under)), lit * 2 / 3) << "the box shades the floor under it";
+}
+
 TEST_F(GlBackendTest, ContextAndRendererAreReported) {
     EXPECT_NE(GlBackend::rendererName().find("OpenGL ES"), std::string::npos) << GlBackend::rendererName();
 }
