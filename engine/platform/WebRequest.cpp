@@ -23,6 +23,10 @@ std::unique_ptr<WebRequest> WebRequest::get(const std::string& url) {
 }
 
 WebRequest::WebRequest(std::string url) : url_(std::move(url)) {
+    // A URL cannot carry a raw space; a file name with one is asked for as %20.
+    std::string escaped;
+    for (char c : url_)
+        escaped += c == ' ' ? std::string("%20") : std::string(1, c);
     initialiseCurl();
     CURL* easy = curl_easy_init();
     CURLM* multi = curl_multi_init();
@@ -35,7 +39,7 @@ WebRequest::WebRequest(std::string url) : url_(std::move(url)) {
     }
     easy_ = easy;
     multi_ = multi;
-    curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, escaped.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);

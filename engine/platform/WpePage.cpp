@@ -122,6 +122,7 @@ struct WpePage::State {
     std::vector<std::string> hooked;
     bool frameOwed = false;
     int scriptsRunning = 0;
+    bool loadFailed = false;
     /// No frame has come since the last load finished.
     bool awaitingFrame = false;
     int width, height;
@@ -155,7 +156,10 @@ struct WpePage::State {
         State* s = of(data);
         const char* uri = webkit_web_view_get_uri(view);
         const std::string url = uri ? uri : "";
-        if (event == WEBKIT_LOAD_STARTED) s->listener.pageStarted(url);
+        if (event == WEBKIT_LOAD_STARTED) {
+            s->loadFailed = false;
+            s->listener.pageStarted(url);
+        }
         if (event == WEBKIT_LOAD_COMMITTED) {
             WebKitWebResource* main = webkit_web_view_get_main_resource(view);
             WebKitURIResponse* response = main ? webkit_web_resource_get_response(main) : nullptr;
@@ -164,7 +168,8 @@ struct WpePage::State {
                 s->listener.pageHttpError(std::to_string(status) + " " + soup_status_get_phrase(status) +
                                           " " + url);
         }
-        if (event == WEBKIT_LOAD_FINISHED) {
+        // A failed load also finishes, showing the page from before: that is no new page.
+        if (event == WEBKIT_LOAD_FINISHED && !s->loadFailed) {
             s->awaitingFrame = true;
             s->listener.pageLoaded(url);
         }
@@ -176,6 +181,7 @@ struct WpePage::State {
             g_error_matches(error, WEBKIT_POLICY_ERROR,
                             WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
             return TRUE;
+        of(data)->loadFailed = true;
         of(data)->listener.pageError(std::string(error->message) + " (" + (uri ? uri : "") + ")");
         return TRUE;
     }
@@ -356,10 +362,18 @@ std::string WpePage::cookies(const std::string& url) {
         std::string text;
     };
     auto answer = std::make_shared<Answer>();
+    // A relative reference ("page.html") means the page of that name beside the current one.
+    std::string absolute = url;
+    if (url.find("://") == std::string::npos)
+        if (const char* base = webkit_web_view_get_uri(state_->view))
+            if (gchar* resolved = g_uri_resolve_relative(base, url.c_str(), G_URI_FLAGS_NONE, nullptr)) {
+                absolute = resolved;
+                g_free(resolved);
+            }
     WebKitCookieManager* manager =
         webkit_web_context_get_cookie_manager(webkit_web_view_get_context(state_->view));
     webkit_cookie_manager_get_cookies(
-        manager, url.c_str(), state_->cancellable,
+        manager, absolute.c_str(), state_->cancellable,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             auto* a = static_cast<std::shared_ptr<Answer>*>(data);
             GList* list =

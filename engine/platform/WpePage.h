@@ -52,8 +52,8 @@ public:
     void reload();
     /// Load progress of the current page, 0 to 100.
     int progress() const;
-    /// "name=value; name=value" of the cookies the context holds for `url`; waits at most
-    /// QueryTimeoutMs.
+    /// "name=value; name=value" of the cookies the context holds for `url` (a relative one is
+    /// taken against the current page); waits at most QueryTimeoutMs.
     std::string cookies(const std::string& url);
     /// URL prefixes whose navigations are not loaded but reported to pageHooked.
     void setHookedPrefixes(std::vector<std::string> prefixes);
