@@ -30,7 +30,7 @@ public:
     engine::Routine Start();
 
     /// The web view made by the last Start (it answers false and 0 once removed).
-    const engine::WebViewRef& webView() const { return webViewObject; }
+    engine::WebViewRef& webView() { return webViewObject; }
 
 private:
     void showStatus(const std::string& text);

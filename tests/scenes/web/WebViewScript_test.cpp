@@ -1,8 +1,13 @@
 #include "engine/platform/WpePage.h"
+#include "engine/render/Texture.h"
 #include "scenes/web/WebViewScript2.h"
 #include "tests/scenes/web/WebFixture.h"
+#include "tests/support/ShowcaseRun.h"
 
 #include <gmock/gmock.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace testing_support;
 using ::testing::ElementsAre;
@@ -118,8 +123,8 @@ TEST_F(WebScene, StarTwiceRemovesAndRecreatesTheView) {
     EXPECT_FALSE(script.webView().canGoBack());
     EXPECT_FALSE(script.webView().canGoForward());
     EXPECT_EQ(script.webView().progress(), 0);
-    const_cast<engine::WebViewRef&>(script.webView()).reload(); // does nothing
-    click(740, 50);                                             // cookies of a removed view: an empty line
+    script.webView().reload(); // does nothing
+    click(740, 50);            // cookies of a removed view: an empty line
     EXPECT_EQ(eng.log().count(""), 1);
     click(640, 50);
     ASSERT_NE(eng.find("WebViewObject"), nullptr);
@@ -142,11 +147,11 @@ TEST_F(WebScene, BlockedAndUnreachableAddressesAreReportedAndTheSceneGoesOn) {
     server.add("/first.html", {.body = Page});
     auto& script = addScript(server.url("/first.html"));
     ASSERT_TRUE(stepUntilLogged("CallOnLoaded["));
-    const_cast<engine::WebViewRef&>(script.webView()).loadURL("file:///etc/hostname");
+    script.webView().loadURL("file:///etc/hostname");
     ASSERT_TRUE(stepUntilLogged("CallOnError[Blocked file:///etc/hostname"));
     EXPECT_THAT(status->text, StartsWith("Blocked file:///etc/hostname"));
     const std::string unreachable = LocalHttpServer::closedPortUrl("/nothing.html");
-    const_cast<engine::WebViewRef&>(script.webView()).loadURL(unreachable);
+    script.webView().loadURL(unreachable);
     ASSERT_TRUE(stepUntil([&] { return eng.log().countContaining("CallOnError[") >= 2; }));
     eng.frames(10);
     EXPECT_THAT(eng.messages().back(), HasSubstr(unreachable));
@@ -185,6 +190,67 @@ TEST(WebUrls, OnlyHttpAndTheDataFolderAreAllowed) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(engine::isAllowedWebUrl(c.url, data), c.allowed) << c.url;
+}
+
+} // namespace
+
+namespace {
+
+// The shipped demo page, from the assets' packaged folder: its button calls the app, its link
+// leads to the second page, and it keeps a cookie.
+TEST_F(WebScene, TheDemoPageTalksToTheAppAndLeadsToItsSecondPage) {
+    engine::setPackagedAssetsFolder((std::filesystem::path(std::getenv("SHOWCASE_ASSETS")) / "web").string());
+    auto& script = addScript("demo.html");
+    ASSERT_TRUE(stepUntil([&] { return status->text.starts_with("ua="); }));
+    EXPECT_TRUE(std::filesystem::exists(data / "demo.jpg"));
+    EXPECT_TRUE(std::filesystem::exists(data / "demo.js"));
+    // Where the page laid out its button and link, in page pixels.
+    auto& view = script.webView();
+    view.evaluateJS(
+        "Plume.call('at ' + ['hello', 'next'].map(function (id) {"
+        " var r = document.getElementById(id).getBoundingClientRect();"
+        " return Math.round(r.left + r.width / 2) + ' ' + Math.round(r.top + r.height / 2); }).join(' '))");
+    ASSERT_TRUE(stepUntil([&] { return status->text.starts_with("at "); }));
+    float helloX, helloY, nextX, nextY;
+    ASSERT_EQ(std::sscanf(status->text.c_str(), "at %f %f %f %f", &helloX, &helloY, &nextX, &nextY), 4);
+    // The page starts 5 pixels from the left and 100 from the top of the screen.
+    click(5 + helloX, 100 + helloY);
+    ASSERT_TRUE(stepUntilLogged("CallFromJS[Hello from the page (1 pages shown)]"));
+    click(5 + nextX, 100 + nextY);
+    ASSERT_TRUE(stepUntilLogged("demo.html?page=2]"));
+    ASSERT_TRUE(stepUntilLogged("CallOnLoaded[", 2));
+    EXPECT_TRUE(view.canGoBack());
+    click(740, 50);
+    EXPECT_EQ(eng.log().count("visits=2"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// The app's own run of the web view scene: the demo page is copied to the data folder given,
+// drawn under the GUI row, and its user agent reaches the log.
+TEST(WebRun, TheAppShowsTheDemoPageAndItsUserAgent) {
+    const auto dir = std::filesystem::temp_directory_path() / ("web-run-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    const auto picture = dir / "web.png";
+    const auto r = ShowcaseRun::run(SHOWCASE_BINARY,
+                                    "--scene 2 --frames 300 --data " + (dir / "data").string() +
+                                        " --screenshot " + picture.string(),
+                                    R"({"events": []})");
+    ASSERT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.log.find("CallFromJS[ua=Mozilla/5.0"), std::string::npos) << r.log;
+    EXPECT_TRUE(std::filesystem::exists(dir / "data" / "demo.html"));
+    const auto shot = engine::Texture::loadFile(picture.string());
+    const engine::Color32 header{0x2b, 0x5f, 0xb8, 255}, body{0xee, 0xf3, 0xfb, 255};
+    const auto near = [](engine::Color32 a, engine::Color32 b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) < 24;
+    };
+    EXPECT_TRUE(near(shot->getPixel(1200, 104), header)); // rows from the top
+    EXPECT_TRUE(near(shot->getPixel(1200, 500), body));
+    EXPECT_FALSE(near(shot->getPixel(1200, 600), body)) << "below the page: the scene";
+    EXPECT_FALSE(near(shot->getPixel(2, 300), body)) << "left of the page: the scene";
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
