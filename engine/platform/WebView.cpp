@@ -165,7 +165,7 @@ void WebView::update(Vector2 screen) {
             engine().log().error("Error in a web view handler on '" + sceneObject().name + "': " + ex.what());
         }
     }
-    if (page_) page_->frameShown();
+    if (page_) page_->frameDone();
 }
 
 void WebView::onDetach() {

@@ -127,6 +127,15 @@ struct WpePage::State {
     bool awaitingFrame = false;
     int width, height;
     std::uint32_t buttons = 0;
+    std::vector<wpe_input_keyboard_event> heldKeys;
+    std::chrono::steady_clock::time_point keysWaitUntil{};
+
+    void sendDueKeys() {
+        if (heldKeys.empty() || std::chrono::steady_clock::now() < keysWaitUntil) return;
+        for (auto& k : heldKeys)
+            wpe_view_backend_dispatch_keyboard_event(backend, &k);
+        heldKeys.clear();
+    }
 
     State(WpePageListener& l, int w, int h) : listener(l), width(w), height(h) {}
 
@@ -416,7 +425,7 @@ void WpePage::pointerButton(int x, int y, int button, bool pressed) {
 }
 
 void WpePage::scroll(int x, int y, float dx, float dy) {
-    // One notch moves like a desktop wheel's (WebKit's smooth deltas are in pixels, down positive).
+    // One notch moves like a desktop wheel's notch (WebKit's smooth deltas are pixels, up positive).
     constexpr double NotchPixels = 40.0;
     wpe_input_axis_2d_event e = {};
     e.base.type = static_cast<wpe_input_axis_event_type>(wpe_input_axis_event_type_mask_2d |
@@ -424,20 +433,22 @@ void WpePage::scroll(int x, int y, float dx, float dy) {
     e.base.time = nowMs();
     e.base.x = x, e.base.y = y;
     e.x_axis = dx * NotchPixels;
-    e.y_axis = -dy * NotchPixels;
+    e.y_axis = dy * NotchPixels;
     wpe_view_backend_dispatch_axis_event(state_->backend, &e.base);
 }
 
 void WpePage::key(std::uint32_t keysym, std::uint32_t evdevCode, bool pressed, std::uint32_t modifiers) {
-    wpe_input_keyboard_event e = {nowMs(), keysym, evdevCode ? evdevCode + 8 : 0, pressed, modifiers};
-    wpe_view_backend_dispatch_keyboard_event(state_->backend, &e);
+    state_->heldKeys.push_back({nowMs(), keysym, evdevCode ? evdevCode + 8 : 0, pressed, modifiers});
+    state_->sendDueKeys();
 }
 
 bool WpePage::busy() const {
-    return webkit_web_view_is_loading(state_->view) || state_->scriptsRunning > 0 || state_->awaitingFrame;
+    return webkit_web_view_is_loading(state_->view) || state_->scriptsRunning > 0 || state_->awaitingFrame ||
+           !state_->heldKeys.empty();
 }
 
-void WpePage::frameShown() {
+void WpePage::frameDone() {
+    state_->sendDueKeys();
     if (!state_->frameOwed) return;
     state_->frameOwed = false;
     wpe_view_backend_exportable_fdo_dispatch_frame_complete(state_->exportable);

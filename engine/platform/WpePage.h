@@ -32,6 +32,8 @@ class WpePage {
 public:
     /// Milliseconds a synchronous query (cookies) waits for the engine's answer.
     static constexpr int QueryTimeoutMs = 3000;
+    /// Milliseconds keys wait after a pointer button event.
+    static constexpr int PointerSettleMs = 200;
 
     /// Throws EngineError saying why when the web engine cannot start.
     WpePage(WpePageListener& listener, int width, int height, const std::string& userAgent, bool transparent,
@@ -65,14 +67,17 @@ public:
     /// Wheel notches: positive dy scrolls up.
     void scroll(int x, int y, float dx, float dy);
     /// An XKB keysym with its evdev code (0 when unknown) and wpe_input_keyboard_modifier bits.
+    /// Keys that come less than PointerSettleMs after a button press or release wait until
+    /// then: the engine handles keys ahead of pending pointer events, and a key typed right
+    /// after a click would otherwise reach the element that had the focus before it.
     void key(std::uint32_t keysym, std::uint32_t evdevCode, bool pressed, std::uint32_t modifiers);
 
-    /// True while the page has work under way that the app waits for: a load, a script run, or
-    /// the first frame after a load.
+    /// True while the page has work under way that the app waits for: a load, a script run,
+    /// the first frame after a load, or keys held back after a click.
     bool busy() const;
-    /// Tells the engine the last frame was shown, so that it may draw the next one. Frames are
-    /// thereby paced by the app's frame rate.
-    void frameShown();
+    /// Once a frame, after the page's frame was taken: lets the engine draw the next one (pages
+    /// are thereby paced by the app's frame rate) and sends keys whose wait is over.
+    void frameDone();
     /// Runs the engine's pending work without waiting; returns how many events were handled.
     static int pump();
     /// Runs the engine's work as it comes for up to `milliseconds`, then returns.

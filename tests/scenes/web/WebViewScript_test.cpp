@@ -254,3 +254,50 @@ TEST(WebRun, TheAppShowsTheDemoPageAndItsUserAgent) {
 }
 
 } // namespace
+
+namespace {
+
+// Keys, the wheel and touches over the page reach it; hooked addresses are reported, not opened.
+TEST_F(WebScene, KeysWheelAndTouchesReachThePageAndHookedUrlsAreReported) {
+    server.add("/input.html",
+               {.body = "<html><body style='margin:0;height:5000px'>"
+                        "<input id='f' style='position:fixed;left:0;top:0;width:400px;height:40px'>"
+                        "<a id='t' href='app://settings' style='position:fixed;left:0;top:200px;"
+                        "width:400px;height:100px;display:block'>tap</a>"
+                        "<script>var f = document.getElementById('f');"
+                        "f.addEventListener('focus', function () { Plume.call('focused'); });"
+                        "f.addEventListener('keydown', function (e) { if (e.key === 'Enter') "
+                        "Plume.call('typed ' + f.value); });"
+                        "window.addEventListener('scroll', function () { Plume.call('scrolled ' + (scrollY > "
+                        "0)); }, {once: true});"
+                        "</script></body></html>"});
+    auto& script = addScript(server.url("/input.html"));
+    ASSERT_TRUE(stepUntil([&] { return status->text.starts_with("ua="); }));
+    script.webView().get()->setHookedUrls({"app:"});
+    click(5 + 100, 100 + 20);
+    // Keys typed at once would wait a moment for the click in any case; under a heavy load
+    // the page may still be behind, so the test types once the field has the focus.
+    ASSERT_TRUE(stepUntilLogged("CallFromJS[focused]"));
+    engine::InputEvent text{engine::InputEvent::Kind::Text};
+    text.text = "Hi é";
+    eng.input().queue(text);
+    eng.frames(1);
+    eng.keyDown(engine::KeyCode::Return);
+    eng.frames(1);
+    eng.keyUp(engine::KeyCode::Return);
+    ASSERT_TRUE(stepUntilLogged("CallFromJS[typed Hi é]"));
+
+    eng.mouseMove({640, 720 - 400});
+    engine::InputEvent wheel{engine::InputEvent::Kind::MouseWheel};
+    wheel.amount = -3;
+    eng.input().queue(wheel);
+    ASSERT_TRUE(stepUntilLogged("CallFromJS[scrolled true]"));
+
+    eng.touchBegin(0, {5 + 100, 720 - (100 + 250)});
+    eng.frames(1);
+    eng.touchEnd(0, {5 + 100, 720 - (100 + 250)});
+    ASSERT_TRUE(stepUntilLogged("CallOnHooked[app://settings]"));
+    EXPECT_EQ(eng.log().countContaining("CallOnStarted["), 1) << "the hooked address is not opened";
+}
+
+} // namespace
