@@ -109,6 +109,13 @@ bool isAllowedWebUrl(const std::string& url, const fs::path& dataFolder) {
     return isInside(percentDecode(rest.substr(slash)), dataFolder);
 }
 
+/// What the view backend calls back with. It lives as long as the backend, which the view may
+/// keep a little after the page is gone; `state` is null from then on.
+struct BackendLink {
+    WpePage::State* state;
+    wpe_view_backend_exportable_fdo* exportable = nullptr;
+};
+
 struct WpePage::State {
     WpePageListener& listener;
     fs::path dataFolder;
@@ -116,6 +123,7 @@ struct WpePage::State {
     WebKitUserContentManager* content = nullptr;
     wpe_view_backend_exportable_fdo* exportable = nullptr;
     wpe_view_backend* backend = nullptr;
+    BackendLink* link = nullptr;
     GCancellable* cancellable = nullptr;
     /// Read by late async answers: null once the page is gone.
     std::shared_ptr<State*> self;
@@ -142,7 +150,12 @@ struct WpePage::State {
     static State* of(gpointer data) { return static_cast<State*>(data); }
 
     static void exportShm(void* data, wpe_fdo_shm_exported_buffer* buffer) {
-        State* s = of(data);
+        auto* link = static_cast<BackendLink*>(data);
+        State* s = link->state;
+        if (!s) {
+            wpe_view_backend_exportable_fdo_dispatch_release_shm_exported_buffer(link->exportable, buffer);
+            return;
+        }
         wl_shm_buffer* shm = wpe_fdo_shm_exported_buffer_get_shm_buffer(buffer);
         wl_shm_buffer_begin_access(shm);
         s->listener.pageFrame(static_cast<const std::uint8_t*>(wl_shm_buffer_get_data(shm)),
@@ -260,17 +273,24 @@ WpePage::WpePage(WpePageListener& listener, int width, int height, const std::st
 
     static const wpe_view_backend_exportable_fdo_client client = {nullptr, nullptr, State::exportShm, nullptr,
                                                                   nullptr};
-    s.exportable = wpe_view_backend_exportable_fdo_create(&client, &s, static_cast<uint32_t>(s.width),
+    s.link = new BackendLink{&s};
+    s.exportable = wpe_view_backend_exportable_fdo_create(&client, s.link, static_cast<uint32_t>(s.width),
                                                           static_cast<uint32_t>(s.height));
-    if (!s.exportable) throw EngineError("The web engine cannot start: no view backend");
+    if (!s.exportable) {
+        delete s.link;
+        throw EngineError("The web engine cannot start: no view backend");
+    }
+    s.link->exportable = s.exportable;
     s.backend = wpe_view_backend_exportable_fdo_get_view_backend(s.exportable);
-    // The view owns the backend from here and frees the exportable with it.
+    // The view owns the backend from here and frees the exportable and the link with it.
     WebKitWebViewBackend* viewBackend = webkit_web_view_backend_new(
         s.backend,
-        [](gpointer e) {
-            wpe_view_backend_exportable_fdo_destroy(static_cast<wpe_view_backend_exportable_fdo*>(e));
+        [](gpointer data) {
+            auto* link = static_cast<BackendLink*>(data);
+            wpe_view_backend_exportable_fdo_destroy(link->exportable);
+            delete link;
         },
-        s.exportable);
+        s.link);
 
     s.content = webkit_user_content_manager_new();
     WebKitUserScript* bridge =
@@ -307,6 +327,7 @@ WpePage::WpePage(WpePageListener& listener, int width, int height, const std::st
 WpePage::~WpePage() {
     State& s = *state_;
     *s.self = nullptr;
+    s.link->state = nullptr;
     g_cancellable_cancel(s.cancellable);
     g_object_unref(s.cancellable);
     g_signal_handlers_disconnect_by_data(s.content, &s);
