@@ -62,6 +62,20 @@ TEST_F(WebScene, LocalPageFromAUrlFolderIsCopiedInOrderThenOpened) {
     EXPECT_EQ(eng.log().count("CallOnLoaded[file://" + escapedData + "/demo%20page.html]"), 1);
 }
 
+// A file the packaged URL folder does not have is logged and not written over an older copy;
+// the page still opens.
+TEST_F(WebScene, AFileMissingFromAUrlFolderKeepsTheOlderCopy) {
+    server.add("/pkg/page.js", {.contentType = "text/javascript", .body = "var x = 1;"});
+    server.add("/pkg/page.html", {.body = Page});
+    engine::setPackagedAssetsFolder(server.url("/pkg"));
+    std::ofstream(data / "page.jpg") << "older picture";
+    addScript("page.html");
+    ASSERT_TRUE(stepUntilLogged("CallOnLoaded["));
+    EXPECT_EQ(readFile(data / "page.jpg"), "older picture");
+    EXPECT_EQ(eng.log().countContaining("Cannot fetch " + server.url("/pkg/page.jpg")), 1);
+    EXPECT_EQ(eng.log().countContaining("HTTP status 404"), 1);
+}
+
 // The prefix test is case-sensitive: "Http..." names a local page. Its files come from the
 // packaged folder on disk, and a page without its own picture still opens.
 TEST_F(WebScene, CapitalisedPrefixIsALocalPageAndAMissingPictureIsLoggedNotFatal) {
