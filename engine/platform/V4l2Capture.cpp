@@ -80,6 +80,7 @@ V4l2Capture::V4l2Capture(const std::string& device) {
     }
     width_ = static_cast<int>(fmt.fmt.pix.width);
     height_ = static_cast<int>(fmt.fmt.pix.height);
+    stride_ = fmt.fmt.pix.bytesperline ? static_cast<int>(fmt.fmt.pix.bytesperline) : width_ * 2;
 
     v4l2_requestbuffers req{};
     req.count = BufferCount;
@@ -128,7 +129,7 @@ bool V4l2Capture::readFrame(std::vector<std::uint8_t>& rgba) {
     bool ok = true;
     rgba.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     if (format_ == V4L2_PIX_FMT_YUYV) {
-        yuyvToRgba(data, width_, height_, width_ * 2, rgba.data());
+        yuyvToRgba(data, width_, height_, stride_, rgba.data());
     } else {
         int w = 0, h = 0, n = 0;
         std::uint8_t* decoded =

@@ -29,6 +29,8 @@ private:
     };
     int fd_ = -1;
     int width_ = 0, height_ = 0;
+    /// Bytes a row of a YUYV frame.
+    int stride_ = 0;
     std::uint32_t format_ = 0;
     std::vector<Buffer> buffers_;
 };
