@@ -31,7 +31,8 @@ std::uint8_t clampByte(int v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
 }
 
-/// YUYV 4:2:2 (BT.601, limited range) to RGBA.
+} // namespace
+
 void yuyvToRgba(const std::uint8_t* in, int width, int height, int stride, std::uint8_t* out) {
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = in + static_cast<size_t>(y) * static_cast<size_t>(stride);
@@ -47,7 +48,6 @@ void yuyvToRgba(const std::uint8_t* in, int width, int height, int stride, std::
         }
     }
 }
-} // namespace
 
 V4l2Capture::V4l2Capture(const std::string& device) {
     const auto fail = [&](const std::string& step) {

@@ -6,6 +6,7 @@
 #include "engine/platform/AudioSystem.h"
 #include "engine/platform/GyroscopeSystem.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/V4l2Capture.h"
 #include "engine/platform/WebCamTexture.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
@@ -181,6 +182,22 @@ TEST(WebCamTextures, ACameraThatCannotOpenFallsBackToThePattern) {
     cam.update(0.5);
     EXPECT_NE(cam.texture()->face(), first);
     EXPECT_EQ(cam.framesShown(), 2);
+}
+
+// Camera frames in YUYV: a pixel pair shares its colour, and padding at row ends is skipped.
+TEST(WebCamTextures, YuyvFramesBecomeRgba) {
+    // Y0 U Y1 V, then 4 bytes of padding: a red pair, a blue pair, and black beside white.
+    const std::uint8_t frame[] = {81, 90, 81, 240, 9,  9,   9,   9,   41, 240, 41, 110,
+                                  9,  9,  9,  9,   16, 128, 235, 128, 9,  9,   9,  9};
+    std::uint8_t rgba[2 * 3 * 4];
+    yuyvToRgba(frame, 2, 3, 8, rgba);
+    const int expected[6][3] = {{255, 0, 0}, {255, 0, 0}, {0, 0, 255},
+                                {0, 0, 255}, {0, 0, 0},   {255, 255, 255}};
+    for (int p = 0; p < 6; ++p) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(rgba[p * 4 + c], expected[p][c], 3) << "pixel " << p << " channel " << c;
+        EXPECT_EQ(rgba[p * 4 + 3], 255);
+    }
 }
 
 // Without a gyroscope the mouse, dragged with the right button, turns the simulated device.
