@@ -1,6 +1,7 @@
 #include "engine/platform/V4l2Capture.h"
 
 #include "engine/core/Object.h"
+#include "engine/platform/PixelConvert.h"
 
 #include <linux/videodev2.h>
 #include <stb/stb_image.h>
@@ -27,27 +28,7 @@ int xioctl(int fd, unsigned long request, void* arg) {
     return r;
 }
 
-std::uint8_t clampByte(int v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
-}
-
 } // namespace
-
-void yuyvToRgba(const std::uint8_t* in, int width, int height, int stride, std::uint8_t* out) {
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = in + static_cast<size_t>(y) * static_cast<size_t>(stride);
-        for (int x = 0; x < width; x += 2, row += 4) {
-            const int u = row[1] - 128, v = row[3] - 128;
-            for (int k = 0; k < 2 && x + k < width; ++k, out += 4) {
-                const int c = 298 * (row[k * 2] - 16);
-                out[0] = clampByte((c + 409 * v + 128) >> 8);
-                out[1] = clampByte((c - 100 * u - 208 * v + 128) >> 8);
-                out[2] = clampByte((c + 516 * u + 128) >> 8);
-                out[3] = 255;
-            }
-        }
-    }
-}
 
 V4l2Capture::V4l2Capture(const std::string& device) {
     const auto fail = [&](const std::string& step) {

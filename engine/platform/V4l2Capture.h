@@ -35,7 +35,4 @@ private:
     std::vector<Buffer> buffers_;
 };
 
-/// Converts YUYV 4:2:2 pixels (BT.601, limited range; `stride` bytes a row) to RGBA.
-void yuyvToRgba(const std::uint8_t* yuyv, int width, int height, int stride, std::uint8_t* rgba);
-
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/AppFolders.h"
+#include "engine/platform/PixelConvert.h"
 #include "engine/platform/WpePage.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -44,16 +45,7 @@ struct WebView::Events : WpePageListener {
             tex->wrap = Texture::Wrap::Clamp;
             tex->mipmaps = false;
         }
-        std::uint8_t* out = tex->face().data();
-        for (int y = 0; y < height; ++y) {
-            const std::uint8_t* in = bgra + static_cast<size_t>(y) * static_cast<size_t>(stride);
-            for (int x = 0; x < width; ++x, in += 4, out += 4) {
-                out[0] = in[2];
-                out[1] = in[1];
-                out[2] = in[0];
-                out[3] = in[3];
-            }
-        }
+        bgraToRgba(bgra, width, height, stride, tex->face().data());
         tex->apply();
     }
 };
