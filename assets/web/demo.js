@@ -15,7 +15,7 @@
     document.getElementById('title').textContent = second ? 'The second page' : 'Hello from the web page';
     document.getElementById('visits').textContent = 'Pages shown so far: ' + count;
     document.getElementById('hello').addEventListener('click', function () {
-      Plume.call('Hello from the page (' + count + ' pages shown)');
+      Plume.call('Hello from the page, visit ' + count);
     });
     document.getElementById('hello2').addEventListener('click', function () {
       Plume.call('Hello from the second page');

@@ -229,7 +229,7 @@ TEST_F(WebScene, TheDemoPageTalksToTheAppAndLeadsToItsSecondPage) {
     ASSERT_EQ(std::sscanf(status->text.c_str(), "at %f %f %f %f", &helloX, &helloY, &nextX, &nextY), 4);
     // The page starts 5 pixels from the left and 100 from the top of the screen.
     click(5 + helloX, 100 + helloY);
-    ASSERT_TRUE(stepUntilLogged("CallFromJS[Hello from the page (1 pages shown)]"));
+    ASSERT_TRUE(stepUntilLogged("CallFromJS[Hello from the page, visit 1]"));
     click(5 + nextX, 100 + nextY);
     ASSERT_TRUE(stepUntilLogged("demo.html?page=2]"));
     ASSERT_TRUE(stepUntilLogged("CallOnLoaded[", 2));
