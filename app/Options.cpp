@@ -24,6 +24,9 @@ const char* usage() {
            "  --log FILE         write the log to FILE instead of stdout\n"
            "  --dump-scene FILE  write the scene as JSON after the last frame\n"
            "  --assets DIR       the assets folder\n"
+           "  --packaged DIR     the files shipped with the app for its web pages (default ASSETS/web)\n"
+           "  --data DIR         the app's writable data folder (default $XDG_DATA_HOME/showcase,\n"
+           "                     else ~/.local/share/showcase)\n"
            "  --dev              development build: extra diagnostics in the log\n"
            "  --validate         check every scene and template file and exit\n"
            "  --list-scenes      print the build order and exit\n"
@@ -64,6 +67,10 @@ Options parseOptions(int argc, char** argv) {
             o.dumpSceneFile = value(i);
         } else if (a == "--assets") {
             o.assets = value(i);
+        } else if (a == "--packaged") {
+            o.packaged = value(i);
+        } else if (a == "--data") {
+            o.data = value(i);
         } else if (a == "--dev") {
             o.development = true;
         } else if (a == "--list-scenes") {

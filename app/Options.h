@@ -16,7 +16,9 @@ struct Options {
     std::string inputFile;     ///< scripted input (see InputScript)
     std::string logFile;       ///< log lines go here instead of stdout
     std::string dumpSceneFile; ///< the scene as JSON after the last frame
-    std::string assets;       ///< the assets folder; default: SHOWCASE_ASSETS, ./assets, or beside the binary
+    std::string assets;   ///< the assets folder; default: SHOWCASE_ASSETS, ./assets, or beside the binary
+    std::string packaged; ///< files shipped with the app for its web pages; default: <assets>/web
+    std::string data;     ///< the writable data folder; default: SHOWCASE_DATA, else ~/.local/share/showcase
     bool development = false; ///< development build: extra diagnostics in the log
     bool validate = false;    ///< check every scene and template file, then exit
     bool listScenes = false;  ///< print the build order ("index<TAB>name" lines), then exit

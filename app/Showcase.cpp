@@ -6,6 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Numbers.h"
 #include "engine/core/SystemRegistry.h"
+#include "engine/platform/AppFolders.h"
+#include "engine/platform/AudioSystem.h"
 #include "engine/serial/JsonContent.h"
 
 #include <chrono>
@@ -81,6 +83,8 @@ int runSession(const Options& options, Graphics* gfx, std::ostream& out, std::os
 
     const fs::path assets = findAssets(options);
     engine::setAssetsFolder(assets);
+    if (!options.packaged.empty()) engine::setPackagedAssetsFolder(options.packaged);
+    if (!options.data.empty()) engine::setPersistentDataFolder(options.data);
     auto content = std::make_unique<engine::JsonContent>(assets);
     engine::JsonContent& data = *content;
     try {
@@ -234,6 +238,8 @@ int runShowcase(const Options& options, std::ostream& out, std::ostream& err) {
         err << "showcase: cannot render: " << e.what() << "\n";
         return 1;
     }
+    // Runs without a window make no sound.
+    if (!gfx->windowed()) engine::AudioSystem::useSilentDriver();
     if (!options.tour.empty()) return runTour(options, *gfx, out, err);
     return runSession(options, gfx.get(), out, err);
 }

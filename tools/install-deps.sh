@@ -10,6 +10,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri libgbm-dev
   libstb-dev libtinygltf-dev fonts-dejavu-core
   libcurl4-openssl-dev
+  # web view (WPE WebKit, offscreen through the fdo backend), camera (V4L2 headers), firing sound
+  libwpewebkit-1.1-dev libwpebackend-fdo-1.0-dev libwpe-1.0-dev libwayland-dev libsoup-3.0-dev linux-libc-dev
 )
 
 missing=()
