@@ -1,0 +1,52 @@
+#include "avatar/ui/DnaGUI.h"
+
+#include "avatar/definition/DynamicCharacterAvatar.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Slider.h"
+
+namespace avatar {
+
+namespace {
+const auto reg = engine::ComponentType<DnaGUI>("DnaGUI")
+                     .field("avatar", &DnaGUI::avatar)
+                     .field("dnaName", &DnaGUI::dnaName);
+}
+
+void DnaGUI::onFirstFrame() {
+    if (DynamicCharacterAvatar* a = avatar.get())
+        a->CharacterCreated->AddListener([h = engine::Handle<DnaGUI>(this)](ZELData& d) {
+            if (DnaGUI* self = h.get()) self->Initialize(d);
+        });
+}
+
+void DnaGUI::Initialize(ZELData&) {
+    DynamicCharacterAvatar* a = avatar.get();
+    if (!a) return;
+    const auto dna = a->GetDNA();
+    if (auto it = dna.find(dnaName); it != dna.end()) {
+        DNA = it->second;
+    } else {
+        // A handle from an earlier build would point into DNA that is gone.
+        DNA.reset();
+        engine().log().devInfo("dnaName not in dna name list!");
+    }
+    slider = engine::Handle<engine::Slider>(getComponent<engine::Slider>());
+    engine::Slider* s = slider.get();
+    if (!s) return;
+    s->onValueChanged.add([h = engine::Handle<DnaGUI>(this)](float v) {
+        if (DnaGUI* self = h.get()) self->ValueChanged(v);
+    });
+    if (DNA) s->setValueWithoutNotify(DNA->Get());
+}
+
+void DnaGUI::ValueChanged(float val) {
+    if (!DNA) {
+        engine().log().devInfo("DNA is null!");
+        return;
+    }
+    DNA->Set(val);
+    if (DynamicCharacterAvatar* a = avatar.get()) a->ForceUpdate(true, false, false);
+}
+
+} // namespace avatar

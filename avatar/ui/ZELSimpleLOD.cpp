@@ -1,0 +1,146 @@
+#include "avatar/ui/ZELSimpleLOD.h"
+
+#include "avatar/core/ZELData.h"
+#include "avatar/definition/ZELAvatarBase.h"
+#include "avatar/ui/ZELLodLevels.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace avatar {
+
+namespace {
+const auto reg = engine::ComponentType<ZELSimpleLOD>("ZELSimpleLOD")
+                     .field("screenSizes", &ZELSimpleLOD::screenSizes)
+                     .field("meshCells", &ZELSimpleLOD::meshCells)
+                     .field("lodOffset", &ZELSimpleLOD::lodOffset);
+}
+
+void ZELSimpleLOD::onFirstFrame() {
+    auto* avatar = getComponent<ZELAvatarBase>();
+    if (!avatar) return;
+    avatar->CharacterUpdated->AddListener([h = engine::Handle<ZELSimpleLOD>(this)](ZELData& d) {
+        if (ZELSimpleLOD* self = h.get()) self->rebuild(d);
+    });
+    if (ZELData* d = avatar->zelData.get(); d && d->hasBeenBuilt()) rebuild(*d);
+}
+
+bool ZELSimpleLOD::isOurs(const RendererLevels& r) const {
+    const engine::SkinnedMeshRenderer* sr = r.renderer.get();
+    if (!sr) return false;
+    return std::find(r.meshes.begin(), r.meshes.end(), sr->sharedMesh) != r.meshes.end();
+}
+
+void ZELSimpleLOD::rebuild(ZELData& data) {
+    std::vector<RendererLevels> next;
+    for (engine::SkinnedMeshRenderer* sr : data.GetRenderers()) {
+        if (!sr->sharedMesh) continue;
+        RendererLevels r;
+        r.renderer = engine::Handle<engine::SkinnedMeshRenderer>(sr);
+        // A build that only moved bones leaves the renderer with the level we gave it: keep
+        // the meshes made from the full one rather than simplifying a simplified mesh.
+        auto old = std::find_if(levels_.begin(), levels_.end(),
+                                [&](const RendererLevels& l) { return l.renderer.get() == sr && isOurs(l); });
+        if (old != levels_.end() && old->meshes.size() == static_cast<size_t>(levelCount())) {
+            r.meshes = old->meshes;
+        } else {
+            r.meshes.push_back(sr->sharedMesh);
+            for (int cells : meshCells)
+                r.meshes.push_back(ZELLodLevels::Simplify(*sr->sharedMesh, cells));
+        }
+        // Same for the materials; their atlases may have been painted again, which the
+        // cache of smaller copies notices by the texture's version.
+        const bool keptOurs = old != levels_.end() && isOurs(*old) && !old->materials.empty();
+        const std::vector<std::shared_ptr<engine::Material>> full =
+            keptOurs ? old->materials.front() : sr->materials;
+        r.materials.push_back(full);
+        for (size_t level = 1; level < r.meshes.size(); ++level) {
+            std::vector<std::shared_ptr<engine::Material>> mats;
+            for (const auto& m : full) {
+                if (!m) {
+                    mats.push_back(m);
+                    continue;
+                }
+                auto copy = std::make_shared<engine::Material>(*m);
+                for (const auto& [name, tex] : m->textures())
+                    if (tex && tex->kind() == engine::Texture::Kind::Texture2D)
+                        copy->setTexture(name, smallerAtlas(tex, 1 << level));
+                mats.push_back(copy);
+            }
+            r.materials.push_back(std::move(mats));
+        }
+        next.push_back(std::move(r));
+    }
+    levels_ = std::move(next);
+    apply();
+}
+
+std::shared_ptr<engine::Texture> ZELSimpleLOD::smallerAtlas(const std::shared_ptr<engine::Texture>& tex,
+                                                            int factor) {
+    AtlasCopy& c = atlasCopies_[{tex.get(), factor}];
+    if (!c.copy || c.source.lock() != tex || c.version != tex->version()) {
+        c.source = tex;
+        c.version = tex->version();
+        c.copy = ZELLodLevels::Downsample(*tex, factor);
+    }
+    return c.copy;
+}
+
+size_t ZELSimpleLOD::triangles(int level) const {
+    size_t n = 0;
+    for (const auto& r : levels_)
+        if (level >= 0 && level < static_cast<int>(r.meshes.size()))
+            n += r.meshes[static_cast<size_t>(level)]->triangles.size() / 3;
+    return n;
+}
+
+int ZELSimpleLOD::pickLevel() const {
+    const engine::Camera* cam = engine::Camera::main(const_cast<engine::Engine&>(engine()));
+    int screenLevel = 0;
+    if (cam && !levels_.empty()) {
+        engine::Bounds b = levels_.front().renderer ? levels_.front().renderer->bounds() : engine::Bounds{};
+        for (const auto& r : levels_)
+            if (r.renderer) b.encapsulate(r.renderer->bounds());
+        const float dist = engine::Vector3::distance(cam->transform().position(), b.center);
+        const float view = 2.0f * dist * std::tan(cam->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+        const float size = view > 0 ? b.size().y / view : 1.0f;
+        while (screenLevel < static_cast<int>(screenSizes.size()) &&
+               size < screenSizes[static_cast<size_t>(screenLevel)])
+            ++screenLevel;
+    }
+    return engine::Mathf::clamp(screenLevel + lodOffset, 0, levelCount() - 1);
+}
+
+void ZELSimpleLOD::SetLevel(int level, bool hold) {
+    hold_ = hold;
+    _currentLOD = engine::Mathf::clamp(level, 0, levelCount() - 1);
+    apply();
+}
+
+void ZELSimpleLOD::apply() {
+    for (auto& r : levels_) {
+        engine::SkinnedMeshRenderer* sr = r.renderer.get();
+        if (!sr || r.meshes.empty()) continue;
+        const size_t level = std::min(static_cast<size_t>(_currentLOD), r.meshes.size() - 1);
+        sr->sharedMesh = r.meshes[level];
+        sr->materials = r.materials[std::min(level, r.materials.size() - 1)];
+    }
+}
+
+void ZELSimpleLOD::onFrame() {
+    if (hold_ || levels_.empty()) return;
+    const int level = pickLevel();
+    if (level != _currentLOD) {
+        _currentLOD = level;
+        apply();
+    }
+}
+
+} // namespace avatar

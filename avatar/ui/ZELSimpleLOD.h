@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/Behaviour.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class Material;
+class Mesh;
+class SkinnedMeshRenderer;
+class Texture;
+} // namespace engine
+
+namespace avatar {
+
+class ZELData;
+
+/// Level of detail of a built avatar on the same object: after every build it makes cheaper
+/// copies of each renderer's mesh (merged on coarser grids) and atlas (at half and a quarter of
+/// the size), and each frame it shows the level that the avatar's height on screen calls for,
+/// so that far avatars of a crowd cost less to skin, draw and sample.
+class ZELSimpleLOD : public engine::Behaviour {
+public:
+    /// Levels are picked from the avatar's height as a fraction of the screen: at or above
+    /// the first size level 0, at or above the second level 1, and so on.
+    std::vector<float> screenSizes{0.45f, 0.2f};
+    /// Grid cells along the longest side of the mesh, per level from level 1.
+    std::vector<int> meshCells{40, 18};
+    /// Shifts every picked level: a positive offset makes the avatar coarser at every size.
+    int lodOffset = 0;
+
+    /// The level shown, less the offset; negative when the avatar has fewer levels than the
+    /// offset asks for.
+    int CurrentLOD() const { return _currentLOD - lodOffset; }
+    /// The level shown (0 is the full build).
+    int shownLevel() const { return _currentLOD; }
+    int levelCount() const { return static_cast<int>(1 + meshCells.size()); }
+    /// Triangles of the level's meshes, summed over the renderers.
+    size_t triangles(int level) const;
+    /// Shows a level now (the next frame picks by screen size again unless `hold`).
+    void SetLevel(int level, bool hold = false);
+
+    void onFirstFrame() override;
+    void onFrame() override;
+
+private:
+    struct RendererLevels {
+        engine::Handle<engine::SkinnedMeshRenderer> renderer;
+        std::vector<std::shared_ptr<engine::Mesh>> meshes;
+        std::vector<std::vector<std::shared_ptr<engine::Material>>> materials;
+    };
+    /// Remakes the levels of whatever the last build gave the renderers.
+    void rebuild(ZELData& data);
+    void apply();
+    int pickLevel() const;
+    bool isOurs(const RendererLevels& r) const;
+
+    struct AtlasCopy {
+        std::weak_ptr<engine::Texture> source;
+        std::uint64_t version = 0;
+        std::shared_ptr<engine::Texture> copy;
+    };
+    std::shared_ptr<engine::Texture> smallerAtlas(const std::shared_ptr<engine::Texture>& tex, int factor);
+
+    std::vector<RendererLevels> levels_;
+    std::map<std::pair<const engine::Texture*, int>, AtlasCopy> atlasCopies_;
+    int _currentLOD = 0;
+    bool hold_ = false;
+};
+
+} // namespace avatar

@@ -1,0 +1,56 @@
+#include "engine/ui/VerticalLayout.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+const auto reg = ComponentType<VerticalLayout>("VerticalLayout")
+                     .field("spacing", &VerticalLayout::spacing)
+                     .field("paddingLeft", &VerticalLayout::paddingLeft)
+                     .field("paddingRight", &VerticalLayout::paddingRight)
+                     .field("paddingTop", &VerticalLayout::paddingTop)
+                     .field("paddingBottom", &VerticalLayout::paddingBottom);
+}
+
+bool VerticalLayout::isCulled(const SceneObject& row) const {
+    return std::any_of(culled_.begin(), culled_.end(),
+                       [&](const Handle<SceneObject>& h) { return h.get() == &row; });
+}
+
+void VerticalLayout::setCulled(SceneObject& row, bool culled) {
+    std::erase_if(culled_, [&](const Handle<SceneObject>& h) { return !h || h.get() == &row; });
+    if (culled) {
+        if (!row.activeSelf()) return; // hidden for its own reasons: not ours to show again
+        culled_.emplace_back(&row);
+        row.setActive(false);
+    } else if (!row.activeSelf()) {
+        row.setActive(true);
+    }
+}
+
+void VerticalLayout::arrange() {
+    float y = paddingTop;
+    bool first = true;
+    for (Transform* child : transform().children()) {
+        SceneObject& row = child->sceneObject();
+        auto* rt = row.getComponent<RectTransform>();
+        if (!rt || (!row.activeSelf() && !isCulled(row))) continue;
+        if (!first) y += spacing;
+        first = false;
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 0};
+        rt->pivot = {0, 0};
+        rt->anchoredPosition = {paddingLeft, y};
+        rt->sizeDelta = {-(paddingLeft + paddingRight), rt->sizeDelta.y};
+        y += rt->sizeDelta.y;
+    }
+    height_ = y + paddingBottom;
+    if (auto* own = getComponent<RectTransform>()) own->sizeDelta.y = height_;
+}
+
+} // namespace engine
