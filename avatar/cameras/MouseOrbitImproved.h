@@ -43,6 +43,25 @@ enum class targetOpts {
     RightUpperLeg
 };
 
+NLOHMANN_JSON_SERIALIZE_ENUM(targetOpts, {{targetOpts::Head, "Head"},
+                                          {targetOpts::Chest, "Chest"},
+                                          {targetOpts::Spine, "Spine"},
+                                          {targetOpts::Hips, "Hips"},
+                                          {targetOpts::LeftFoot, "LeftFoot"},
+                                          {targetOpts::LeftHand, "LeftHand"},
+                                          {targetOpts::LeftLowerArm, "LeftLowerArm"},
+                                          {targetOpts::LeftLowerLeg, "LeftLowerLeg"},
+                                          {targetOpts::LeftShoulder, "LeftShoulder"},
+                                          {targetOpts::LeftUpperArm, "LeftUpperArm"},
+                                          {targetOpts::LeftUpperLeg, "LeftUpperLeg"},
+                                          {targetOpts::RightFoot, "RightFoot"},
+                                          {targetOpts::RightHand, "RightHand"},
+                                          {targetOpts::RightLowerArm, "RightLowerArm"},
+                                          {targetOpts::RightLowerLeg, "RightLowerLeg"},
+                                          {targetOpts::RightShoulder, "RightShoulder"},
+                                          {targetOpts::RightUpperArm, "RightUpperArm"},
+                                          {targetOpts::RightUpperLeg, "RightUpperLeg"}})
+
 /// A camera pose that UpdatePos computes; a fresh one is all zeros.
 struct TempTransform {
     engine::Vector3 position{0, 0, 0};
