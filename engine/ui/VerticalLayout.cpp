@@ -23,12 +23,15 @@ bool VerticalLayout::isCulled(const SceneObject& row) const {
 }
 
 void VerticalLayout::setCulled(SceneObject& row, bool culled) {
-    std::erase_if(culled_, [&](const Handle<SceneObject>& h) { return !h || h.get() == &row; });
+    std::erase_if(culled_, [](const Handle<SceneObject>& h) { return !h; });
+    const bool ours = isCulled(row);
     if (culled) {
-        if (!row.activeSelf()) return; // hidden for its own reasons: not ours to show again
+        // A row hidden for its own reasons is not ours to show again.
+        if (ours || !row.activeSelf()) return;
         culled_.emplace_back(&row);
         row.setActive(false);
-    } else if (!row.activeSelf()) {
+    } else if (ours) {
+        std::erase_if(culled_, [&](const Handle<SceneObject>& h) { return h.get() == &row; });
         row.setActive(true);
     }
 }
