@@ -86,7 +86,7 @@ std::string BudgetReadout::Describe(const AvatarCost& c) const {
               c.drawCalls > maxDrawCalls);
     s += line("Atlas", fixed(c.atlasMB, 2) + " MB", fixed(maxAtlasMB, 1) + " MB", c.atlasMB > maxAtlasMB);
     s +=
-        line("Last build", fixed(c.buildMs, 1) + " ms", fixed(maxBuildMs, 0) + " ms", c.buildMs > maxBuildMs);
+        line("Last build", fixed(c.buildMs, 2) + " ms", fixed(maxBuildMs, 0) + " ms", c.buildMs > maxBuildMs);
     return s;
 }
 

@@ -39,7 +39,8 @@ struct Panels : testing_support::AvatarFixture {
         std::vector<std::string> out;
         for (engine::Transform* c : panel->transform().children())
             if (c->sceneObject().alive())
-                if (auto* t = c->sceneObject().getComponentInChildren<engine::Text>(true)) out.push_back(t->text);
+                if (auto* t = c->sceneObject().getComponentInChildren<engine::Text>(true))
+                    out.push_back(t->text);
         return out;
     }
     DNAPanel* dnaPanel(std::vector<std::string> markers, bool invert) {
@@ -68,9 +69,9 @@ struct Panels : testing_support::AvatarFixture {
 TEST_F(Panels, MarkersPickTheLowerCasedNamesWithAndWithoutInversion) {
     DNAPanel* nose = dnaPanel({"nose"}, false);
     nose->Initialize(avatar);
-    EXPECT_EQ(rowLabels(*nose), (std::vector<std::string>{"Nose Curve", "Nose Flatten", "Nose Inclination",
-                                                          "Nose Position", "Nose Pronounced", "Nose Size",
-                                                          "Nose Width"}));
+    EXPECT_EQ(rowLabels(*nose),
+              (std::vector<std::string>{"Nose Curve", "Nose Flatten", "Nose Inclination", "Nose Position",
+                                        "Nose Pronounced", "Nose Size", "Nose Width"}));
     nose->InvertMarkers = true;
     nose->Initialize(avatar);
     EXPECT_EQ(nose->CreatedObjects.size(), 39u);
@@ -136,7 +137,7 @@ TEST_F(Panels, SlotPickerListsRecipesByDisplayValueOrNameAndCutsLongTexts) {
                 r->DisplayValue = v;
         }
     } restore{{{hair[0], hair[0]->DisplayValue}, {hair[1], hair[1]->DisplayValue}}};
-    hair[0]->DisplayValue = ""; // listed under its asset name
+    hair[0]->DisplayValue = "";                            // listed under its asset name
     hair[1]->DisplayValue = "A very long hair style name"; // 27 characters
     slot->OnClick();
     const auto texts = panelTexts();
