@@ -5,8 +5,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
-#include <algorithm>
-
 namespace avatar {
 
 namespace {
@@ -19,7 +17,7 @@ void DNAEditor::Initialize(const std::string& name, int index, ZELDnaBase* owner
                            DynamicCharacterAvatar* avatar, float currentval) {
     _DNAName = name;
     _Index = index;
-    _Owner = owner;
+    _Owner = engine::Handle<ZELDnaBase>(owner);
     _Avatar = engine::Handle<DynamicCharacterAvatar>(avatar);
     _InitialValue = currentval;
     _dnr.reset();
@@ -50,12 +48,11 @@ void DNAEditor::onFirstFrame() {
 void DNAEditor::ChangeValue(float value) {
     if (_dnr && !_dnr->ValueInRange(_Index, value)) return;
     DynamicCharacterAvatar* avatar = _Avatar.get();
-    if (!avatar || !_Owner) return;
     // A rebuild of the recipe replaces its DNA records; a row made for an old one waits for
-    // its panel to be filled again instead of writing into a record that is gone.
-    const std::vector<ZELDnaBase*> live = avatar->GetAllDNA();
-    if (std::find(live.begin(), live.end(), _Owner) == live.end()) return;
-    _Owner->SetValue(_Index, value);
+    // its panel to be filled again.
+    ZELDnaBase* owner = _Owner.get();
+    if (!avatar || !owner) return;
+    owner->SetValue(_Index, value);
     avatar->ForceUpdate(true, false, false);
 }
 

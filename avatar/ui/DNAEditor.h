@@ -1,6 +1,7 @@
 #pragma once
 
 #include "avatar/core/DNARangeAsset.h"
+#include "avatar/core/ZELDnaBase.h"
 #include "engine/core/Behaviour.h"
 
 #include <string>
@@ -13,7 +14,6 @@ class Text;
 namespace avatar {
 
 class DynamicCharacterAvatar;
-class ZELDnaBase;
 
 /// One DNA slider row: the slider writes its value into one DNA value and has the avatar
 /// rebuilt, unless the value lies outside the race's range for it.
@@ -35,7 +35,8 @@ public:
 private:
     std::string _DNAName;
     int _Index = 0;
-    ZELDnaBase* _Owner = nullptr;
+    /// Empties when a rebuild replaces the recipe's DNA records.
+    engine::Handle<ZELDnaBase> _Owner;
     engine::Handle<DynamicCharacterAvatar> _Avatar;
     float _InitialValue = 0.0f;
     DNARangeAssetPtr _dnr;

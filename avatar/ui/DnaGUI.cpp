@@ -27,8 +27,7 @@ void DnaGUI::Initialize(ZELData&) {
     if (auto it = dna.find(dnaName); it != dna.end()) {
         DNA = it->second;
     } else {
-        // A handle from an earlier build would point into DNA that is gone.
-        DNA.reset();
+        DNA.reset(); // a handle into an earlier build's DNA would be of no use
         engine().log().devInfo("dnaName not in dna name list!");
     }
     slider = engine::Handle<engine::Slider>(getComponent<engine::Slider>());
@@ -41,7 +40,14 @@ void DnaGUI::Initialize(ZELData&) {
 }
 
 void DnaGUI::ValueChanged(float val) {
-    if (!DNA) {
+    // A wardrobe or race change replaced the DNA the handle was taken from: take it afresh.
+    if (DNA && !DNA->Owner)
+        if (DynamicCharacterAvatar* a = avatar.get(); a && a->zelData) {
+            const auto dna = a->GetDNA();
+            const auto it = dna.find(dnaName);
+            DNA = it != dna.end() ? std::optional<DnaSetter>(it->second) : std::nullopt;
+        }
+    if (!DNA || !DNA->Owner) {
         engine().log().devInfo("DNA is null!");
         return;
     }

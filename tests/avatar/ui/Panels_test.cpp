@@ -181,6 +181,11 @@ TEST_F(Panels, DnaGuiLogsUnknownNamesAndFollowsEveryCreation) {
     EXPECT_FLOAT_EQ(slider->value(), avatar->GetDNA().at("belly").Get()) << "the slider shows the DNA value";
     EXPECT_TRUE(dirtyAfter([&] { slider->setValue(0.9f); }));
     EXPECT_FLOAT_EQ(avatar->GetDNA().at("belly").Get(), 0.9f);
+
+    avatar->BuildCharacter(true, false); // a wardrobe change: new DNA records, no new creation
+    ASSERT_GT(buildAll(), 0);
+    EXPECT_TRUE(dirtyAfter([&] { slider->setValue(0.3f); }));
+    EXPECT_FLOAT_EQ(avatar->GetDNA().at("belly").Get(), 0.3f) << "the handle is taken afresh";
 }
 
 TEST_F(Panels, SliderControllerTweakerAndToggle) {
