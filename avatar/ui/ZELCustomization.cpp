@@ -29,6 +29,7 @@ const auto reg = engine::ComponentType<ZELCustomization>("ZELCustomization")
                      .field("ColorButtonPrefab", &ZELCustomization::ColorButtonPrefab)
                      .field("LabelPrefab", &ZELCustomization::LabelPrefab)
                      .field("ColorTables", &ZELCustomization::ColorTables)
+                     .field("StartingColors", &ZELCustomization::StartingColors)
                      .field("HeadMarkers", &ZELCustomization::HeadMarkers)
                      .field("FemaleRace", &ZELCustomization::FemaleRace)
                      .field("MaleRace", &ZELCustomization::MaleRace)
@@ -96,6 +97,7 @@ void ZELCustomization::changeRace(const std::string& race) {
 void ZELCustomization::recipeChanged() {
     DynamicCharacterAvatar* a = Avatar.get();
     if (!a) return;
+    if (!startingColorsOn_) putOnStartingColors();
     if (a->activeRace.name != buttonsRace_) {
         makeButtons();
         // The pickers showed the other race's choices.
@@ -152,6 +154,32 @@ void ZELCustomization::makeButtons() {
         h->LabelPrefab = LabelPrefab;
         bind(o, h);
     }
+}
+
+void ZELCustomization::putOnStartingColors() {
+    DynamicCharacterAvatar* a = Avatar.get();
+    if (!a || !a->zelData) return;
+    startingColorsOn_ = true;
+    bool any = false;
+    for (const std::string& wanted : StartingColors) {
+        bool found = false;
+        for (const std::string& name : ColorTables) {
+            SharedColorTablePtr table = ZELAssetIndexer::Instance().GetAsset<SharedColorTable>(name);
+            if (!table) continue;
+            for (OverlayColorData& c : table->colors)
+                if (c.name == wanted) {
+                    // A copy: the table's colours keep their own names for the next choice.
+                    a->SetColor(table->sharedColorName, std::make_shared<OverlayColorData>(c), false);
+                    found = any = true;
+                    break;
+                }
+            if (found) break;
+        }
+        if (!found)
+            engine().log().devWarning("ZELCustomization: no colour called " + wanted +
+                                      " in the colour tables");
+    }
+    if (any) a->UpdateColors(true);
 }
 
 void ZELCustomization::fillDnaPanel() {

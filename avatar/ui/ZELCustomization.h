@@ -33,6 +33,9 @@ public:
     std::string LabelPrefab;
     /// Shared colour tables by asset name; each gives a colour button for its shared colour.
     std::vector<std::string> ColorTables;
+    /// Colours (by their names in those tables) the avatar starts in, each under its table's
+    /// shared colour; put on at the first build.
+    std::vector<std::string> StartingColors;
     /// Lower-case parts of the names of the head's DNA values; the body is everything else.
     std::vector<std::string> HeadMarkers{"head", "neck",  "ears",     "nose", "chin",  "mandible",
                                          "jaws", "cheek", "forehead", "lips", "mouth", "eye"};
@@ -58,9 +61,11 @@ private:
     void recipeChanged();
     void makeButtons();
     void fillDnaPanel();
+    void putOnStartingColors();
 
     Category category_ = Category::Head;
     std::string buttonsRace_;
+    bool startingColorsOn_ = false;
     std::vector<engine::Handle<engine::SceneObject>> buttons_;
 };
 

@@ -1,6 +1,7 @@
 #include "avatar/core/ZELData.h"
 #include "avatar/core/ZELSkeleton.h"
 #include "avatar/core/ZELUtils.h"
+#include "avatar/registry/ZELAssetIndexer.h"
 #include "avatar/ui/ColorHandler.h"
 #include "avatar/ui/DNAEditor.h"
 #include "avatar/ui/WardrobeHandler.h"
@@ -52,9 +53,9 @@ engine::Transform& bone(DynamicCharacterAvatar& a, const std::string& name) {
 using Customizer = CustomizerScene;
 
 TEST_F(Customizer, SlotButtonFillsThePickerWithTheRacesRecipesAndRemove) {
-    EXPECT_EQ(
-        texts(entries(*find(SlotPanel))),
-        (std::vector<std::string>{"Wardrobe", "Hair", "Chest", "Legs", "Feet", "Colours", "Skin", "Hair"}));
+    EXPECT_EQ(texts(entries(*find(SlotPanel))),
+              (std::vector<std::string>{"Wardrobe", "Hair", "Chest", "Legs", "Feet", "Colours", "Skin",
+                                        "Hair", "Shirt", "Pants", "Shoes"}));
     click(entry(SlotPanel, "Chest"));
     std::vector<std::string> expected{"Chest", "Remove"};
     const auto available = avatar->AvailableRecipes();
@@ -94,6 +95,16 @@ TEST_F(Customizer, WardrobeClickDressesTheAvatarAndRemoveUndressesItWithTheDnaKe
     EXPECT_EQ(avatar->GetWardrobeItemName("Legs"), "");
     EXPECT_EQ(atlasHash(*avatar), bare);
     EXPECT_FLOAT_EQ(dnaValue(*avatar, "belly"), 0.8f);
+}
+
+TEST_F(Customizer, AvatarStartsInTheScenesColoursTakenFromItsTables) {
+    const auto skin = ZELAssetIndexer::Instance().GetAsset<SharedColorTable>("SkinColors");
+    const auto shirt = ZELAssetIndexer::Instance().GetAsset<SharedColorTable>("ShirtColors");
+    ASSERT_TRUE(skin && shirt && avatar->GetColor("Skin") && avatar->GetColor("Shirt"));
+    EXPECT_EQ(avatar->GetColor("Skin")->channelMask, skin->colors.at(1).channelMask);
+    EXPECT_EQ(avatar->GetColor("Shirt")->channelMask, shirt->colors.at(0).channelMask);
+    EXPECT_EQ(skin->colors.at(1).name, "Skin2") << "the table keeps its names";
+    EXPECT_EQ(eng.log().count("ZELCustomization: no colour called Skin2 in the colour tables"), 0);
 }
 
 TEST_F(Customizer, ColourClickChangesTheBuiltAtlasAndDefaultRestoresIt) {
