@@ -34,6 +34,9 @@ public:
     void draw(OverlayPainter& painter);
     /// Forgets the press and selection (scene change).
     void reset();
+    /// Takes the pointer away from the control it pressed: it gets no more drags and no
+    /// release (a scroll list that starts scrolling takes the pointer over).
+    void cancelPress() { pressed_.reset(); }
 
 private:
     /// One hit-testable element of the canvases, in drawing order.

@@ -5,6 +5,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayout.h"
 
 #include <cmath>
@@ -80,7 +81,11 @@ void ScrollList::onFrame() {
         pressAt_ = lastAt_ = pos;
     }
     if (tracking_ && held) {
-        if (!dragging_ && std::fabs(pos.y - pressAt_.y) >= dragThreshold) dragging_ = true;
+        if (!dragging_ && std::fabs(pos.y - pressAt_.y) >= dragThreshold) {
+            dragging_ = true;
+            // The slider or button under the finger no longer follows it.
+            if (auto* ui = engine().system<UiSystem>()) ui->eventSystem().cancelPress();
+        }
         if (dragging_) setScroll(scroll_ - (pos.y - lastAt_.y));
         lastAt_ = pos;
     } else if (!held) {

@@ -176,11 +176,21 @@ TEST_F(Customizer, AllValuesScrollWithTheWheelAndByDragging) {
     EXPECT_TRUE(rows.back()->activeSelf());
     EXPECT_FALSE(rows.front()->activeSelf());
 
-    const engine::Vector2 c = centreOf(*find("Canvas/DNA/Rows"));
+    // The finger lands on a row's slider knob and moves down and sideways: the list scrolls,
+    // the slider does not follow.
+    engine::SceneObject* row = nullptr;
+    for (auto* r : rows)
+        if (r->activeSelf()) row = r;
+    ASSERT_TRUE(row);
+    auto* slider = row->getComponentInChildren<engine::Slider>();
+    const engine::Rect knobRow = slider->sceneObject().requireComponent<engine::RectTransform>().screenRect();
+    const engine::Vector2 c{knobRow.x + knobRow.width * slider->value(), centreOf(slider->sceneObject()).y};
+    const float before = slider->value();
     const float top = list->scroll();
     play(R"([{"frame": 1, "touchBegin": )" + at(c) + R"(}, {"frame": 2, "touchMove": )" +
-         at({c.x, c.y - 60}) + R"(}, {"frame": 3, "touchMove": )" + at({c.x, c.y - 160}) +
-         R"(}, {"frame": 4, "touchEnd": )" + at({c.x, c.y - 160}) + "}]");
+         at({c.x + 40, c.y - 60}) + R"(}, {"frame": 3, "touchMove": )" + at({c.x + 80, c.y - 160}) +
+         R"(}, {"frame": 4, "touchEnd": )" + at({c.x + 80, c.y - 160}) + "}]");
+    EXPECT_NEAR(slider->value(), before, 0.01f);
     EXPECT_NEAR(list->scroll(), top - 160, 1.0f) << "a finger drags the list down";
 }
 
