@@ -102,12 +102,20 @@ size_t ZELSimpleLOD::triangles(int level) const {
 }
 
 int ZELSimpleLOD::pickLevel() const {
-    const engine::Camera* cam = engine::Camera::main(const_cast<engine::Engine&>(engine()));
+    const engine::Camera* cam = engine::Camera::main(engine());
     int screenLevel = 0;
-    if (cam && !levels_.empty()) {
-        engine::Bounds b = levels_.front().renderer ? levels_.front().renderer->bounds() : engine::Bounds{};
-        for (const auto& r : levels_)
-            if (r.renderer) b.encapsulate(r.renderer->bounds());
+    bool any = false;
+    engine::Bounds b;
+    for (const auto& r : levels_)
+        if (const engine::SkinnedMeshRenderer* sr = r.renderer.get()) {
+            if (any)
+                b.encapsulate(sr->bounds());
+            else
+                b = sr->bounds();
+            any = true;
+        }
+    if (cam && any) {
+        // The avatar's height as a fraction of the height the camera sees at its distance.
         const float dist = engine::Vector3::distance(cam->transform().position(), b.center);
         const float view = 2.0f * dist * std::tan(cam->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
         const float size = view > 0 ? b.size().y / view : 1.0f;
