@@ -6,6 +6,7 @@
 #include "avatar/ui/DNAEditor.h"
 #include "avatar/ui/WardrobeHandler.h"
 #include "avatar/ui/ZELCustomization.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/Slider.h"
@@ -206,6 +207,27 @@ TEST_F(Customizer, RaceSwitchRebuildsAsTheOtherRaceWithItsOwnSlots) {
         if (h && h->Recipe) EXPECT_EQ(h->Recipe->name.rfind("Male", 0), 0u) << h->Recipe->name;
     }
     EXPECT_FALSE(entries(*find(DnaRows)).empty()) << "DNA rows for the new race's DNA";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Customizer, BackdropButtonsSwitchThePresetsAndHelpOpensAndCloses) {
+    auto& settings = engine::RenderSettings::of(eng);
+    EXPECT_FALSE(settings.skybox);
+    click(*find("Canvas/Wardrobe/Sky"));
+    ASSERT_TRUE(settings.skybox);
+    EXPECT_FLOAT_EQ(settings.ambientIntensity, 1.35f);
+    click(*find("Canvas/Wardrobe/Studio"));
+    EXPECT_FALSE(settings.skybox);
+    EXPECT_FLOAT_EQ(settings.ambientIntensity, 1.1f);
+
+    EXPECT_FALSE(find("Canvas/Help"));
+    click(*find("Canvas/Wardrobe/Help"));
+    ASSERT_TRUE(find("Canvas/Help"));
+    click(*find("Canvas/Help/Close"));
+    EXPECT_FALSE(find("Canvas/Help"));
 }
 
 } // namespace
