@@ -24,6 +24,7 @@ const auto reg = engine::ComponentType<ZELCustomization>("ZELCustomization")
                      .field("ColorPanel", &ZELCustomization::ColorPanel)
                      .field("DnaPanel", &ZELCustomization::DnaPanel)
                      .field("CategoryLabel", &ZELCustomization::CategoryLabel)
+                     .field("RaceLabel", &ZELCustomization::RaceLabel)
                      .field("SlotButtonPrefab", &ZELCustomization::SlotButtonPrefab)
                      .field("WardrobeButtonPrefab", &ZELCustomization::WardrobeButtonPrefab)
                      .field("ColorButtonPrefab", &ZELCustomization::ColorButtonPrefab)
@@ -91,7 +92,8 @@ void ZELCustomization::show(Category c) {
 void ZELCustomization::changeRace(const std::string& race) {
     DynamicCharacterAvatar* a = Avatar.get();
     if (!a || a->activeRace.name == race) return;
-    a->ChangeRace(race);
+    // What one race wears the other mostly cannot: start it in its own defaults.
+    a->ChangeRace(race, keepDNA | keepBodyColors);
 }
 
 void ZELCustomization::recipeChanged() {
@@ -115,6 +117,8 @@ void ZELCustomization::makeButtons() {
         if (engine::SceneObject* o = b.get()) ZELUtils::DestroySceneObject(o);
     buttons_.clear();
     buttonsRace_ = a->activeRace.name;
+    if (engine::SceneObject* l = RaceLabel.get())
+        if (engine::Text* t = PanelEntries::FirstText(*l)) t->text = "Race: " + buttonsRace_;
     const RaceDataPtr race = a->activeRace.data();
 
     auto addButton = [&](const std::string& text) -> engine::SceneObject& {

@@ -12,7 +12,8 @@ class DynamicCharacterAvatar;
 
 /// The customisation screen of one avatar: a button per wardrobe slot of its race and per
 /// shared colour of its colour tables (each opens its picker panel), a DNA panel showing the
-/// head, body or all values, and the race switch. Whenever the avatar's recipe is assembled
+/// head, body or all values, and the race switch (the new race wears its own default wardrobe and
+/// keeps the DNA and colours). Whenever the avatar's recipe is assembled
 /// anew (a wardrobe or race change) the DNA rows are made again for the new DNA records.
 class ZELCustomization : public engine::Behaviour {
 public:
@@ -26,6 +27,8 @@ public:
     engine::Handle<DNAPanel> DnaPanel;
     /// Shows the name of the DNA category on screen, when set.
     engine::Handle<engine::SceneObject> CategoryLabel;
+    /// Shows the avatar's race on screen, when set.
+    engine::Handle<engine::SceneObject> RaceLabel;
     /// Templates: a plain button with a text (slot and colour buttons), the picker entries and titles.
     std::string SlotButtonPrefab;
     std::string WardrobeButtonPrefab;

@@ -200,6 +200,9 @@ TEST_F(Customizer, RaceSwitchRebuildsAsTheOtherRaceWithItsOwnSlots) {
     click(*find("Canvas/Wardrobe/Male"));
     ASSERT_GT(settle(), 0);
     EXPECT_EQ(avatar->zelData->zelRecipe.raceData->raceName, "HumanMale");
+    EXPECT_EQ(textOf(*find("Canvas/Wardrobe/Race")), "Race: HumanMale");
+    EXPECT_EQ(avatar->GetWardrobeItemName("Legs"), "MaleJeans1") << "dressed in the race's defaults";
+    EXPECT_TRUE(avatar->GetColor("Shirt")) << "the colours stay";
     EXPECT_TRUE(entries(*find(Picker)).empty()) << "the female choices are gone";
     click(entry(SlotPanel, "Hair"));
     for (auto* o : entries(*find(Picker))) {
