@@ -207,7 +207,9 @@ TEST_F(Customizer, RaceSwitchRebuildsAsTheOtherRaceWithItsOwnSlots) {
     click(entry(SlotPanel, "Hair"));
     for (auto* o : entries(*find(Picker))) {
         auto* h = o->getComponent<WardrobeHandler>();
-        if (h && h->Recipe) EXPECT_EQ(h->Recipe->name.rfind("Male", 0), 0u) << h->Recipe->name;
+        if (h && h->Recipe) {
+            EXPECT_EQ(h->Recipe->name.rfind("Male", 0), 0u) << h->Recipe->name;
+        }
     }
     EXPECT_FALSE(entries(*find(DnaRows)).empty()) << "DNA rows for the new race's DNA";
 }
