@@ -85,6 +85,7 @@ struct GlBackend::MeshBuffers {
 
 struct GlBackend::GpuTexture {
     GLuint id = 0;
+    GLenum target = 0;
     std::uint64_t version = 0;
     bool mipmapped = false;
     float anisotropy = 1.0f;
@@ -385,12 +386,19 @@ GlBackend::MeshBuffers& GlBackend::buffers(const Mesh& mesh) {
 std::uint32_t GlBackend::texture(const Texture& t) {
     auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&t));
     auto& slot = textures_[key];
+    const GLenum target = t.kind() == Texture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    // A texture made where a freed one of the other kind lived cannot reuse its name: a GL
+    // texture keeps the target it was first bound to.
+    if (slot && slot->target != target) {
+        glDeleteTextures(1, &slot->id);
+        slot.reset();
+    }
     if (!slot) {
         slot = std::make_unique<GpuTexture>();
         glGenTextures(1, &slot->id);
+        slot->target = target;
     }
     slot->lastUsed = frame_;
-    const GLenum target = t.kind() == Texture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     if (slot->version != t.version()) {
         slot->version = t.version();
         glBindTexture(target, slot->id);
