@@ -21,7 +21,6 @@ uniform vec4 u_lightPos[4];
 uniform vec4 u_lightColor[4];
 uniform float u_shadowOn;
 uniform highp sampler2DShadow u_shadowMap;
-uniform float u_shadowTexel;
 // The sky's blurred cube, reflected by glossy surfaces when u_skyOn is 1 (see Standard.vert).
 uniform float u_skyOn;
 uniform samplerCube u_reflection;
@@ -33,16 +32,13 @@ uniform float u_linear;
 uniform float u_toneMap;
 out vec4 fragColor;
 
-// Share of the main light that reaches this point: four filtered depth comparisons around
-// it, for a soft edge. Outside the map everything is lit.
+// Share of the main light that reaches this point: one comparison, which the map's linear
+// filter turns into a blend of the four nearest texels' results, for a soft edge. Outside the
+// map everything is lit.
 float sunlight() {
     if (u_shadowOn < 0.5) return 1.0;
     if (any(greaterThan(abs(v_shadow.xy - 0.5), vec2(0.5))) || v_shadow.z > 1.0) return 1.0;
-    float d = 0.75 * u_shadowTexel;
-    return 0.25 * (texture(u_shadowMap, vec3(v_shadow.xy + vec2(-d, -d), v_shadow.z)) +
-                   texture(u_shadowMap, vec3(v_shadow.xy + vec2(d, -d), v_shadow.z)) +
-                   texture(u_shadowMap, vec3(v_shadow.xy + vec2(-d, d), v_shadow.z)) +
-                   texture(u_shadowMap, vec3(v_shadow.xy + vec2(d, d), v_shadow.z)));
+    return texture(u_shadowMap, v_shadow);
 }
 
 // sRGB to linear and back, by a cubic and by three square roots: within about 0.5% of the

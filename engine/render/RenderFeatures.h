@@ -11,7 +11,7 @@ struct RenderFeatures {
     /// about a third more per frame.
     int msaaSamples = 0;
     /// Shadows of the main (first) directional light, cast by opaque lit meshes (skinned ones
-    /// too) and received by lit surfaces, with a soft four-sample edge.
+    /// too) and received by lit surfaces, with an edge softened by the map's linear filter.
     bool shadows = true;
     /// Texels per side of the shadow map.
     int shadowMapSize = 1024;

@@ -27,6 +27,8 @@ constexpr std::uint64_t UnusedFramesBeforeFree = 300;
 constexpr int MaxLights = 4;
 constexpr int ShadowUnit = 7;
 constexpr int ReflectionUnit = 6;
+/// Strips of a full-screen pass whose shader asks for them (u_strips).
+constexpr int FilterStrips = 256;
 /// What the sky shader multiplies its cube by: twice its tint (a tint of 0.5 shows the cube as
 /// it is) times its exposure. In linear light the doubling is 2 decoded from sRGB.
 Vector3 skyScale(const Material& sky, bool linear) {
@@ -270,7 +272,7 @@ void GlBackend::beginFrame(int width, int height, const RenderFeatures& features
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (frame_ % 60 == 0) collectGarbage();
 }
 
@@ -415,8 +417,12 @@ std::uint32_t GlBackend::texture(const Texture& t) {
         glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(target, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
         slot->mipmapped = t.linearFilter && t.mipmaps;
+        // Surfaces sample one mip level (half the texel reads of blending two, which the
+        // software rasteriser pays per pixel); the sky's reflection blends levels, as its level
+        // follows a surface's gloss.
+        const GLint mipFilter = target == GL_TEXTURE_2D ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
-                        slot->mipmapped  ? GL_LINEAR_MIPMAP_LINEAR
+                        slot->mipmapped  ? mipFilter
                         : t.linearFilter ? GL_LINEAR
                                          : GL_NEAREST);
         if (slot->mipmapped) glGenerateMipmap(target);
@@ -485,9 +491,9 @@ void GlBackend::bindTarget(RenderImage* target, const Camera& camera) {
               static_cast<GLsizei>(r.height));
 }
 
-void GlBackend::fullScreenPass() {
+void GlBackend::fullScreenPass(int strips) {
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, strips > 0 ? 6 * strips : 3);
     glBindVertexArray(0);
 }
 
@@ -630,10 +636,10 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     case ClearFlags::Skybox:
     case ClearFlags::SolidColor:
         glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case ClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case ClearFlags::Nothing:
         break;
@@ -743,8 +749,6 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         if (GLint l = p.loc("u_shadowMatrix"); l >= 0)
             glUniformMatrix4fv(l, 1, GL_FALSE, shadowMatrix.data());
         if (GLint l = p.loc("u_shadowNormalOffset"); l >= 0) glUniform1f(l, 1.5f * shadowTexelWorld_);
-        if (GLint l = p.loc("u_shadowTexel"); l >= 0)
-            glUniform1f(l, 1.0f / static_cast<float>(std::max(1, shadowSize_)));
         if (GLint l = p.loc("u_skyOn"); l >= 0) glUniform1f(l, skyLight ? 1.0f : 0.0f);
         if (GLint l = p.loc("u_sh"); l >= 0) glUniform3fv(l, 9, sh);
         if (GLint l = p.loc("u_skyTurn"); l >= 0) glUniform2fv(l, 1, turn);
@@ -823,7 +827,8 @@ std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(t.x, t.y, t.width, t.height);
     glClearColor(0, 0, 0, 0);
-    glClear(t.owned ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    glClear(t.owned ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                    : GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     return std::make_unique<RenderImage>(*this, t.width, t.height, handle);
 }
@@ -878,7 +883,11 @@ void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* ma
     if (GLint l = p.loc("_MainTex_ST"); l >= 0) glUniform4f(l, 1, 1, 0, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    fullScreenPass();
+    // A filter whose vertex stage asks for strips gets the screen cut into that many, so that
+    // it can work out per vertex what varies along one axis only.
+    const GLint strips = p.loc("u_strips");
+    if (strips >= 0) glUniform1f(strips, static_cast<float>(FilterStrips));
+    fullScreenPass(strips >= 0 ? FilterStrips : 0);
 }
 
 std::vector<Color32> GlBackend::readPixels(const RenderImage& image) {
