@@ -79,9 +79,9 @@ void main() {
             float shade = i == 0 ? sun : 1.0;
             highlight += u_lightColor[i].rgb * (pow(max(dot(n, h), 0.0), shininess) * _Glossiness * shade);
         }
-        if (u_skyOn > 0.5) {
-            // Metals reflect in their own colour and have no diffuse light; other glossy
-            // surfaces reflect a little, more at grazing angles.
+        if (u_skyOn > 0.5 && _Glossiness >= 0.5) {
+            // Shiny surfaces reflect the sky: metals in their own colour, with no diffuse light;
+            // others a little, more at grazing angles. Duller ones keep only their highlight.
             vec3 r = reflect(-toEye, n);
             r = vec3(u_skyTurn.x * r.x + u_skyTurn.y * r.z, r.y, -u_skyTurn.y * r.x + u_skyTurn.x * r.z);
             vec3 sky = decode(textureLod(u_reflection, r, (1.0 - _Glossiness) * u_reflectionLod).rgb) * u_skyScale;
