@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench tour format clean
+.PHONY: all deps configure build run test goldens bench tour format clean
 
 all: build
 
@@ -20,6 +20,11 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Makes the golden pictures (tests/goldens/<scene>.png) again from a tour of every scene; look at
+# the changed pictures before committing them.
+goldens: build
+	@cd $(BUILD) && SHOWCASE_UPDATE_GOLDENS=1 ctest -R 'Golden' -j $(JOBS) --timeout 300 --output-on-failure
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

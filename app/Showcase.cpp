@@ -10,6 +10,7 @@
 #include "engine/platform/AudioSystem.h"
 #include "engine/serial/JsonContent.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -57,8 +58,10 @@ int startIndex(const Options& o, engine::Engine& e) {
     }
 }
 
-/// Frames each scene of a tour runs (4 seconds at 60 frames a second).
+/// Frames each scene of a tour runs at least (4 seconds at 60 frames a second) ...
 constexpr long TourFrames = 240;
+/// ... and past its script's last event, so that the picture shows what the input did.
+constexpr long TourFramesAfterScript = 60;
 /// Seed of tours, so that every tour shows the same pictures.
 constexpr unsigned long long TourSeed = 7;
 
@@ -182,8 +185,8 @@ int runSession(const Options& options, Graphics* gfx, std::ostream& out, std::os
     return 0;
 }
 
-/// Each scene of the build order for a few seconds with its scripted input (assets/tour/<scene
-/// name>.json where there is one), one picture and one log per scene.
+/// Each scene of the build order (or the one --scene names) for a few seconds with its scripted
+/// input (assets/tour/<scene name>.json where there is one), one picture and one log per scene.
 int runTour(const Options& options, Graphics& gfx, std::ostream& out, std::ostream& err) {
     const fs::path dir = options.tour;
     std::error_code ec;
@@ -201,12 +204,29 @@ int runTour(const Options& options, Graphics& gfx, std::ostream& out, std::ostre
         err << "showcase: " << e.what() << "\n";
         return 1;
     }
+    // With --scene the tour takes that scene alone (as the golden-picture test does, one scene a test).
+    size_t first = 0, last = order.size();
+    if (!options.scene.empty()) {
+        auto named = std::find_if(order.begin(), order.end(),
+                                  [&](const engine::SceneEntry& e) { return e.name == options.scene; });
+        try {
+            first = static_cast<size_t>(
+                engine::parseInteger(options.scene, "--scene", 0, static_cast<long long>(order.size()) - 1));
+        } catch (const std::invalid_argument&) {
+            if (named == order.end()) {
+                err << "showcase: no scene '" << options.scene << "' in the build order (" << order.size()
+                    << " scenes)\n";
+                return 1;
+            }
+            first = static_cast<size_t>(named - order.begin());
+        }
+        last = first + 1;
+    }
     int failures = 0;
-    for (size_t i = 0; i < order.size(); ++i) {
+    for (size_t i = first; i < last; ++i) {
         Options o = options;
         o.tour.clear();
         o.scene = std::to_string(i);
-        o.frames = options.frames >= 0 ? options.frames : TourFrames;
         o.seed = options.seed ? options.seed : std::optional<unsigned long long>(TourSeed);
         o.dumpSceneFile.clear();
         char stem[128];
@@ -215,6 +235,17 @@ int runTour(const Options& options, Graphics& gfx, std::ostream& out, std::ostre
         o.screenshot = (dir / (std::string(stem) + ".png")).string();
         if (o.inputFile.empty() && fs::exists(assets / "tour" / (order[i].name + ".json")))
             o.inputFile = (assets / "tour" / (order[i].name + ".json")).string();
+        o.frames = options.frames;
+        if (o.frames < 0) {
+            o.frames = TourFrames;
+            // A script that cannot be read fails in the session, with its message.
+            try {
+                if (!o.inputFile.empty())
+                    o.frames = std::max(o.frames,
+                                        InputScript::load(o.inputFile).lastFrame() + TourFramesAfterScript);
+            } catch (const std::exception&) {
+            }
+        }
         const int rc = runSession(o, &gfx, out, err);
         failures += rc != 0;
         out << "scene " << i << " " << order[i].name << ": " << (rc == 0 ? o.screenshot : "FAILED")

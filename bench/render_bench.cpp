@@ -44,10 +44,18 @@ const Variant variants[] = {
          f.msaaSamples = 0;
          f.shadows = false;
          f.maxAnisotropy = 1;
+         f.skyLighting = false;
+         f.boxUVs = false;
+         f.srgb = false;
+         f.toneMapping = false;
      }},
     {"msaa 4x", [](engine::RenderFeatures& f) { f.msaaSamples = 4; }},
     {"shadows toggled", [](engine::RenderFeatures& f) { f.shadows = !f.shadows; }},
     {"anisotropy 4x", [](engine::RenderFeatures& f) { f.maxAnisotropy = 4; }},
+    {"sky lighting toggled", [](engine::RenderFeatures& f) { f.skyLighting = !f.skyLighting; }},
+    {"box UVs toggled", [](engine::RenderFeatures& f) { f.boxUVs = !f.boxUVs; }},
+    {"sRGB toggled", [](engine::RenderFeatures& f) { f.srgb = !f.srgb; }},
+    {"tone mapping toggled", [](engine::RenderFeatures& f) { f.toneMapping = !f.toneMapping; }},
 };
 
 void sceneFrame(benchmark::State& state) {

@@ -6,13 +6,15 @@
 
 namespace showcase {
 
-/// Swings an orthographic camera's size between two values, so that the sharp-text sample shows
-/// its text re-sized every frame.
+/// Swings an orthographic camera's size from `fromSize` to `toSize` and back, smoothly, once per
+/// period, so that the sharp-text sample shows text sized once beside text sized every frame.
 class OrthographicZoom : public engine::Behaviour {
 public:
     engine::Handle<engine::Camera> camera;
-    float minSize = 4.0f;
-    float maxSize = 6.0f;
+    /// The size at start and at every whole period.
+    float fromSize = 5.0f;
+    /// The size half a period later.
+    float toSize = 2.0f;
     float periodSeconds = 6.0f;
     void onFrame() override;
 };

@@ -13,6 +13,7 @@ uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform float _Glossiness;
+uniform float _Metallic;
 uniform float _Cutoff;
 uniform vec3 u_cameraPos;
 uniform int u_lightCount;
@@ -20,39 +21,79 @@ uniform vec4 u_lightPos[4];
 uniform vec4 u_lightColor[4];
 uniform float u_shadowOn;
 uniform highp sampler2DShadow u_shadowMap;
-uniform float u_shadowTexel;
+// The sky's blurred cube, reflected by glossy surfaces when u_skyOn is 1 (see Standard.vert).
+uniform float u_skyOn;
+uniform samplerCube u_reflection;
+uniform float u_reflectionLod;
+uniform vec2 u_skyTurn;
+uniform vec3 u_skyScale;
+// Shading in linear light when 1: textures are decoded here, colours before they arrive.
+uniform float u_linear;
+uniform float u_toneMap;
 out vec4 fragColor;
 
-// Share of the main light that reaches this point: four filtered depth comparisons around
-// it, for a soft edge. Outside the map everything is lit.
+// Share of the main light that reaches this point: one comparison, which the map's linear
+// filter turns into a blend of the four nearest texels' results, for a soft edge. Outside the
+// map everything is lit.
 float sunlight() {
     if (u_shadowOn < 0.5) return 1.0;
     if (any(greaterThan(abs(v_shadow.xy - 0.5), vec2(0.5))) || v_shadow.z > 1.0) return 1.0;
-    float d = 0.75 * u_shadowTexel;
-    return 0.25 * (texture(u_shadowMap, vec3(v_shadow.xy + vec2(-d, -d), v_shadow.z)) +
-                   texture(u_shadowMap, vec3(v_shadow.xy + vec2(d, -d), v_shadow.z)) +
-                   texture(u_shadowMap, vec3(v_shadow.xy + vec2(-d, d), v_shadow.z)) +
-                   texture(u_shadowMap, vec3(v_shadow.xy + vec2(d, d), v_shadow.z)));
+    return texture(u_shadowMap, v_shadow);
+}
+
+// sRGB to linear and back, by a cubic and by three square roots: within about 0.5% of the
+// exact curves, at a fraction of pow's cost per pixel.
+vec3 decode(vec3 c) {
+    return u_linear > 0.5 ? c * (c * (c * 0.305306 + 0.682171) + 0.012523) : c;
+}
+vec3 encode(vec3 c) {
+    vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
+    return max(0.585122 * s1 + 0.783140 * s2 - 0.368263 * s3, vec3(0.0));
+}
+
+// Linear up to 0.8, then a smooth shoulder that reaches white only at infinity.
+vec3 toneMap(vec3 c) {
+    if (u_toneMap < 0.5) return c;
+    vec3 t = 5.0 * max(c - 0.8, vec3(0.0));
+    return min(c, vec3(0.8)) + 0.2 * t / (1.0 + t);
 }
 
 void main() {
-    vec4 albedo = texture(_MainTex, vec2(v_uv.x, 1.0 - v_uv.y)) * _Color * v_color;
+    vec4 texel = texture(_MainTex, vec2(v_uv.x, 1.0 - v_uv.y));
+    vec4 albedo = vec4(decode(texel.rgb), texel.a) * _Color * v_color;
     if (albedo.a < _Cutoff) discard;
     float sun = sunlight();
     vec3 light = gl_FrontFacing ? v_front : v_back;
     light += u_lightColor[0].rgb * ((gl_FrontFacing ? v_sun.x : v_sun.y) * sun);
+    vec3 color = albedo.rgb * light;
     if (_Glossiness > 0.0) {
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
         vec3 toEye = normalize(u_cameraPos - v_world);
         float shininess = 8.0 + 56.0 * _Glossiness;
+        vec3 highlight = vec3(0.0);
         for (int i = 0; i < 4; ++i) {
             if (i >= u_lightCount) break;
             vec3 l = u_lightPos[i].w == 0.0 ? -u_lightPos[i].xyz : normalize(u_lightPos[i].xyz - v_world);
             vec3 h = normalize(l + toEye);
             float shade = i == 0 ? sun : 1.0;
-            light += u_lightColor[i].rgb * (pow(max(dot(n, h), 0.0), shininess) * _Glossiness * shade);
+            highlight += u_lightColor[i].rgb * (pow(max(dot(n, h), 0.0), shininess) * _Glossiness * shade);
         }
+        if (u_skyOn > 0.5 && _Glossiness >= 0.5) {
+            // Shiny surfaces reflect the sky: metals in their own colour, with no diffuse light;
+            // others a little, more at grazing angles. Duller ones keep only their highlight.
+            vec3 r = reflect(-toEye, n);
+            r = vec3(u_skyTurn.x * r.x + u_skyTurn.y * r.z, r.y, -u_skyTurn.y * r.x + u_skyTurn.x * r.z);
+            vec3 sky = decode(textureLod(u_reflection, r, (1.0 - _Glossiness) * u_reflectionLod).rgb) * u_skyScale;
+            float grazing = pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
+            vec3 f0 = mix(vec3(0.04), albedo.rgb, _Metallic);
+            vec3 share = (f0 + (1.0 - f0) * grazing) * _Glossiness;
+            color = color * (1.0 - _Metallic) + sky * share;
+            highlight *= mix(vec3(1.0), albedo.rgb, _Metallic);
+        }
+        color += highlight;
     }
-    fragColor = vec4(albedo.rgb * light + _EmissionColor.rgb, _Cutoff > 0.0 ? 1.0 : albedo.a);
+    color = toneMap(color + _EmissionColor.rgb);
+    if (u_linear > 0.5) color = encode(color);
+    fragColor = vec4(color, _Cutoff > 0.0 ? 1.0 : albedo.a);
 }

@@ -23,6 +23,19 @@ uniform float u_shadowOn;
 uniform mat4 u_shadowMatrix;
 // World units the map lookup moves out along the normal, so a surface does not shadow itself.
 uniform float u_shadowNormalOffset;
+// Ambient light from the sky when 1: nine spherical-harmonic coefficients of its irradiance in
+// the cube's axes, the sky's turn (cosine, sine) and its tint times exposure.
+uniform float u_skyOn;
+uniform vec3 u_sh[9];
+uniform vec2 u_skyTurn;
+uniform vec3 u_skyScale;
+uniform float u_ambientScale;
+// Box mapping when 1: coordinates from the position in world-sized object axes, projected
+// along the axis the face looks down, _TileSize units per repeat.
+uniform float u_boxUV;
+uniform float _TileSize;
+// Vertex colours are sRGB; decoded when shading in linear light.
+uniform float u_linear;
 out vec3 v_shadow;
 out vec2 v_sun;
 out vec3 v_world;
@@ -31,16 +44,37 @@ out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_front;
 out vec3 v_back;
+
+vec3 skyIrradiance(vec3 n) {
+    vec3 d = vec3(u_skyTurn.x * n.x + u_skyTurn.y * n.z, n.y, -u_skyTurn.y * n.x + u_skyTurn.x * n.z);
+    vec3 e = u_sh[0] * 0.282095 + (u_sh[1] * d.y + u_sh[2] * d.z + u_sh[3] * d.x) * 0.488603 +
+             (u_sh[4] * (d.x * d.y) + u_sh[5] * (d.y * d.z) + u_sh[7] * (d.x * d.z)) * 1.092548 +
+             u_sh[6] * (0.315392 * (3.0 * d.z * d.z - 1.0)) + u_sh[8] * (0.546274 * (d.x * d.x - d.y * d.y));
+    return max(e, vec3(0.0)) * u_skyScale * u_ambientScale;
+}
+
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     v_world = world.xyz;
     vec3 n = normalize(u_normalMatrix * a_normal);
     v_normal = n;
-    v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
-    v_color = a_color;
+    if (u_boxUV > 0.5) {
+        vec3 p = a_position * vec3(length(u_model[0].xyz), length(u_model[1].xyz), length(u_model[2].xyz));
+        vec3 a = abs(a_normal);
+        vec2 uv = a.x > max(a.y, a.z) ? p.zy : (a.y > a.z ? p.xz : p.xy);
+        v_uv = uv / (_TileSize > 0.0 ? _TileSize : 1.0) + _MainTex_ST.zw;
+    } else {
+        v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+    }
+    v_color = u_linear > 0.5 ? vec4(pow(a_color.rgb, vec3(2.2)), a_color.a) : a_color;
     // Both sides, for surfaces seen from behind (cut-outs, transparent shells).
-    v_front = u_ambient * (0.75 + 0.25 * n.y);
-    v_back = u_ambient * (0.75 - 0.25 * n.y);
+    if (u_skyOn > 0.5) {
+        v_front = skyIrradiance(n);
+        v_back = skyIrradiance(-n);
+    } else {
+        v_front = u_ambient * (0.75 + 0.25 * n.y);
+        v_back = u_ambient * (0.75 - 0.25 * n.y);
+    }
     v_sun = vec2(0.0);
     for (int i = 0; i < 4; ++i) {
         if (i >= u_lightCount) break;

@@ -38,6 +38,9 @@ public:
     std::vector<BoneWeight> boneWeights;
     /// Inverse of each bone's world matrix in the bind pose (mesh space), one per bone.
     std::vector<Matrix4x4> bindposes;
+    /// A box whose texture coordinates the renderer may work out from its size in the world
+    /// (one repeat per so many units), so that stretched boxes do not stretch their texture.
+    bool boxMapped = false;
 
     const Bounds& bounds() const { return bounds_; }
     void recalculateBounds();

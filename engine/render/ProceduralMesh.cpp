@@ -87,6 +87,7 @@ std::shared_ptr<Mesh> box(Vector3 size) {
         // Corners 0 (-u,-v), 1 (+u,-v), 2 (+u,+v), 3 (-u,+v): 0-3-2 and 0-2-1 run clockwise.
         m->triangles.insert(m->triangles.end(), {base, base + 3, base + 2, base, base + 2, base + 1});
     }
+    m->boxMapped = true;
     return finish(m, "box");
 }
 

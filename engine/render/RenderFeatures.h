@@ -11,7 +11,7 @@ struct RenderFeatures {
     /// about a third more per frame.
     int msaaSamples = 0;
     /// Shadows of the main (first) directional light, cast by opaque lit meshes (skinned ones
-    /// too) and received by lit surfaces, with a soft four-sample edge.
+    /// too) and received by lit surfaces, with an edge softened by the map's linear filter.
     bool shadows = true;
     /// Texels per side of the shadow map.
     int shadowMapSize = 1024;
@@ -21,6 +21,18 @@ struct RenderFeatures {
     /// Highest anisotropy for mipmapped textures where the driver has the extension; 1 is off.
     /// Off by default: 4x makes a textured floor several times dearer on the software rasteriser.
     float maxAnisotropy = 1.0f;
+    /// Ambient light from the scene's sky: the irradiance of its cube map (spherical harmonics,
+    /// worked out again when the sky changes) on every lit surface, and a blurred copy of the sky
+    /// reflected by glossy ones. Off: the scene's flat ambient colour and no reflections.
+    bool skyLighting = true;
+    /// Texture coordinates of procedural boxes (floors, walls, slopes) from their size in the
+    /// world, `_TileSize` units per repeat of the texture, so thin faces are not stretched.
+    bool boxUVs = true;
+    /// Lit surfaces and the sky are shaded in linear light: textures and colours decoded from
+    /// sRGB, the result encoded again.
+    bool srgb = true;
+    /// Bright light rolled off smoothly below white instead of clipped.
+    bool toneMapping = true;
 };
 
 } // namespace engine

@@ -49,6 +49,9 @@ std::shared_ptr<Texture> Texture::loadCube(const std::string& folder) {
         cube->face(i) = f->face();
     }
     cube->wrap = Wrap::Clamp;
+    // A sky's faces span a quarter turn each, so a screen of any usual size magnifies them:
+    // smaller copies would never be read, and without them each lookup skips choosing one.
+    cube->mipmaps = false;
     return cube;
 }
 

@@ -1,10 +1,17 @@
+#include "engine/core/Json.h"
+#include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
 #include <set>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 
 int run(const std::string& args, std::string& output) {
-    const std::string cmd = std::string(SHOWCASE_BINARY) + " " + args + " 2>&1";
+    // The software rasteriser, where the golden pictures come from, whatever GPU the machine has.
+    const std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(SHOWCASE_BINARY) + " " + args + " 2>&1";
     FILE* pipe = popen(cmd.c_str(), "r");
     char buf[4096];
     while (size_t n = fread(buf, 1, sizeof buf, pipe))
@@ -30,6 +38,16 @@ size_t distinctColours(const engine::Texture& t) {
             seen.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
         }
     return seen.size();
+}
+
+std::string bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+/// A short small tour into `dir`.
+int tourInto(const fs::path& dir, std::string& output) {
+    return run("--headless --tour " + dir.string() + " --frames 30 --size 320x180", output);
 }
 
 } // namespace
@@ -59,8 +77,167 @@ TEST(ShowcaseTour, EverySceneOfTheBuildOrderLeavesANonBlankPictureAndALog) {
     fs::remove_all(dir);
 }
 
+TEST(ShowcaseTour, TwoToursGiveTheSameBytes) {
+    const fs::path base = fs::temp_directory_path() / ("showcase-tours-" + std::to_string(::getpid()));
+    std::string out;
+    for (const char* run : {"a", "b"})
+        ASSERT_EQ(tourInto(base / run, out), 0) << out;
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(base / "a")) {
+        ++files;
+        EXPECT_EQ(bytes(entry.path()), bytes(base / "b" / entry.path().filename()))
+            << entry.path().filename();
+    }
+    EXPECT_GT(files, 2u);
+    fs::remove_all(base);
+}
+
+TEST(ShowcaseTour, SceneTakesOneSceneByIndexOrNameAndRefusesOthers) {
+    const fs::path dir = fs::temp_directory_path() / ("showcase-tour-one-" + std::to_string(::getpid()));
+    std::string out;
+    ASSERT_EQ(run("--headless --tour " + dir.string() + " --scene SharpText --frames 2 --size 64x36", out), 0)
+        << out;
+    ASSERT_EQ(run("--headless --tour " + dir.string() + " --scene 0 --frames 2 --size 64x36", out), 0) << out;
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names.size(), 4u) << "a picture and a log of each of the two scenes";
+    EXPECT_TRUE(names.count("00-Menu.png")) << out;
+    out.clear();
+    EXPECT_EQ(run("--headless --tour " + dir.string() + " --scene Nowhere --frames 2 --size 64x36", out), 1);
+    EXPECT_NE(out.find("no scene 'Nowhere'"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
+
 TEST(ShowcaseTour, ScreenshotNeedsAWritablePlace) {
     std::string out;
     EXPECT_NE(run("--headless --frames 1 --screenshot /nonexistent-dir/x.png", out), 0);
     EXPECT_NE(out.find("/nonexistent-dir/x.png"), std::string::npos) << out;
 }
+
+// Golden pictures: each scene's tour picture against tests/goldens/<scene>.png, within the
+// tolerances of tests/goldens/tolerances.json. `make goldens` (SHOWCASE_UPDATE_GOLDENS=1) writes
+// the pictures instead of comparing them.
+namespace {
+
+const char* const UpdateCommand = "make goldens";
+
+/// Beside the assets ctest names, else in the working folder or one above it.
+fs::path goldenFolder() {
+    if (const char* assets = std::getenv("SHOWCASE_ASSETS"))
+        return fs::absolute(assets).parent_path() / "tests" / "goldens";
+    for (fs::path p = fs::current_path(); !p.empty(); p = p.parent_path()) {
+        if (fs::exists(p / "tests" / "goldens" / "tolerances.json")) return p / "tests" / "goldens";
+        if (p == p.root_path()) break;
+    }
+    return "tests/goldens";
+}
+
+/// The scenes of the build order, by name, from the app itself.
+std::vector<std::string> sceneNames() {
+    std::string listing;
+    if (run("--list-scenes", listing) != 0) return {};
+    std::vector<std::string> names;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);)
+        if (auto tab = line.find('\t'); tab != std::string::npos) names.push_back(line.substr(tab + 1));
+    return names;
+}
+
+struct Tolerance {
+    /// A pixel differs when one of its channels is off by more than this.
+    int pixelDifference = 0;
+    /// The share of differing pixels a picture may have.
+    double share = 0;
+    /// Why the scene is left out, when it is.
+    std::string excluded;
+};
+
+Tolerance toleranceOf(const std::string& scene) {
+    std::ifstream in(goldenFolder() / "tolerances.json");
+    const engine::Json j = engine::Json::parse(in);
+    Tolerance t{j.at("default").at("pixelDifference").get<int>(), j.at("default").at("share").get<double>(),
+                ""};
+    if (j.contains("scenes") && j["scenes"].contains(scene)) {
+        const engine::Json& s = j["scenes"][scene];
+        t.pixelDifference = s.value("pixelDifference", t.pixelDifference);
+        t.share = s.value("share", t.share);
+        t.excluded = s.value("exclude", "");
+    }
+    return t;
+}
+
+struct Golden : testing::TestWithParam<std::string> {};
+
+std::string testName(const testing::TestParamInfo<std::string>& info) {
+    std::string n;
+    for (char c : info.param)
+        n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return n;
+}
+
+} // namespace
+
+TEST(GoldenPictures, EverySceneHasAGoldenTest) {
+    EXPECT_FALSE(sceneNames().empty()) << "the app lists no scenes";
+}
+
+TEST_P(Golden, TourPictureMatchesTheGoldenPicture) {
+    const std::string scene = GetParam();
+    const Tolerance tolerance = toleranceOf(scene);
+    if (!tolerance.excluded.empty())
+        GTEST_SKIP() << scene << " has no golden picture: " << tolerance.excluded;
+    const fs::path dir = fs::temp_directory_path() / ("showcase-golden-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    std::string out;
+    ASSERT_EQ(run("--headless --tour " + dir.string() + " --scene " + scene, out), 0) << out;
+    fs::path picture;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".png") picture = entry.path();
+    ASSERT_FALSE(picture.empty()) << out;
+    const fs::path golden = goldenFolder() / (scene + ".png");
+    if (std::getenv("SHOWCASE_UPDATE_GOLDENS")) {
+        fs::copy_file(picture, golden, fs::copy_options::overwrite_existing);
+        fs::remove_all(dir);
+        return;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << "no golden picture " << golden.string() << " for the scene " << scene
+                                    << ": run `" << UpdateCommand
+                                    << "` to make it, look at it, and commit it";
+    auto actual = engine::Texture::loadFile(picture.string());
+    auto expected = engine::Texture::loadFile(golden.string());
+    ASSERT_EQ(actual->width(), expected->width()) << scene;
+    ASSERT_EQ(actual->height(), expected->height()) << scene;
+    // Differing pixels, and a picture of them (red where they differ) for the reviewer.
+    size_t differing = 0;
+    std::vector<engine::Color32> diff(static_cast<size_t>(actual->width()) *
+                                      static_cast<size_t>(actual->height()));
+    for (int y = 0; y < actual->height(); ++y)
+        for (int x = 0; x < actual->width(); ++x) {
+            const engine::Color32 a = actual->getPixel(x, y), e = expected->getPixel(x, y);
+            const int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
+            const bool off = d > tolerance.pixelDifference;
+            differing += off;
+            diff[static_cast<size_t>(actual->height() - 1 - y) * static_cast<size_t>(actual->width()) +
+                 static_cast<size_t>(x)] =
+                off ? engine::Color32{255, 0, 0, 255}
+                    : engine::Color32{static_cast<std::uint8_t>(e.r / 3), static_cast<std::uint8_t>(e.g / 3),
+                                      static_cast<std::uint8_t>(e.b / 3), 255};
+        }
+    const double share = static_cast<double>(differing) / static_cast<double>(diff.size());
+    if (share > tolerance.share) {
+        const fs::path keep = fs::temp_directory_path() / "showcase-golden-failures";
+        fs::create_directories(keep);
+        fs::copy_file(picture, keep / (scene + ".png"), fs::copy_options::overwrite_existing);
+        engine::writePng((keep / (scene + ".diff.png")).string(), diff, actual->width(), actual->height());
+        ADD_FAILURE() << std::fixed << std::setprecision(2) << scene << ": " << differing << " pixels ("
+                      << share * 100 << " %) differ by more than " << tolerance.pixelDifference << " from "
+                      << golden.string() << "; at most " << tolerance.share * 100
+                      << " % may. The picture and the differences are in " << keep.string()
+                      << ". If the change is meant, run `" << UpdateCommand
+                      << "` and commit the new picture.";
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Golden, testing::ValuesIn(sceneNames()), testName);

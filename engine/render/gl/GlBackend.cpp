@@ -9,6 +9,7 @@
 #include "engine/render/RenderFeatures.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SkyLight.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 
@@ -25,6 +26,21 @@ namespace {
 constexpr std::uint64_t UnusedFramesBeforeFree = 300;
 constexpr int MaxLights = 4;
 constexpr int ShadowUnit = 7;
+constexpr int ReflectionUnit = 6;
+/// Strips of a full-screen pass whose shader asks for them (u_strips).
+constexpr int FilterStrips = 256;
+/// What the sky shader multiplies its cube by: twice its tint (a tint of 0.5 shows the cube as
+/// it is) times its exposure. In linear light the doubling is 2 decoded from sRGB.
+Vector3 skyScale(const Material& sky, bool linear) {
+    const Color t = sky.getColor("_Tint");
+    const float exposure = sky.hasFloat("_Exposure") ? sky.getFloat("_Exposure") : 1.0f;
+    if (!linear) return Vector3(t.r, t.g, t.b) * (2.0f * exposure);
+    return Vector3(srgbToLinear(t.r), srgbToLinear(t.g), srgbToLinear(t.b)) * (4.59479f * exposure);
+}
+
+Color decoded(Color c) {
+    return {srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b), c.a};
+}
 
 GLuint compile(GLenum kind, const std::string& source, const std::string& name) {
     GLuint s = glCreateShader(kind);
@@ -71,6 +87,7 @@ struct GlBackend::MeshBuffers {
 
 struct GlBackend::GpuTexture {
     GLuint id = 0;
+    GLenum target = 0;
     std::uint64_t version = 0;
     bool mipmapped = false;
     float anisotropy = 1.0f;
@@ -255,7 +272,7 @@ void GlBackend::beginFrame(int width, int height, const RenderFeatures& features
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (frame_ % 60 == 0) collectGarbage();
 }
 
@@ -371,12 +388,19 @@ GlBackend::MeshBuffers& GlBackend::buffers(const Mesh& mesh) {
 std::uint32_t GlBackend::texture(const Texture& t) {
     auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&t));
     auto& slot = textures_[key];
+    const GLenum target = t.kind() == Texture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
+    // A texture made where a freed one of the other kind lived cannot reuse its name: a GL
+    // texture keeps the target it was first bound to.
+    if (slot && slot->target != target) {
+        glDeleteTextures(1, &slot->id);
+        slot.reset();
+    }
     if (!slot) {
         slot = std::make_unique<GpuTexture>();
         glGenTextures(1, &slot->id);
+        slot->target = target;
     }
     slot->lastUsed = frame_;
-    const GLenum target = t.kind() == Texture::Kind::Cube ? GL_TEXTURE_CUBE_MAP : GL_TEXTURE_2D;
     if (slot->version != t.version()) {
         slot->version = t.version();
         glBindTexture(target, slot->id);
@@ -393,8 +417,12 @@ std::uint32_t GlBackend::texture(const Texture& t) {
         glTexParameteri(target, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(target, GL_TEXTURE_MAG_FILTER, t.linearFilter ? GL_LINEAR : GL_NEAREST);
         slot->mipmapped = t.linearFilter && t.mipmaps;
+        // Surfaces sample one mip level (half the texel reads of blending two, which the
+        // software rasteriser pays per pixel); the sky's reflection blends levels, as its level
+        // follows a surface's gloss.
+        const GLint mipFilter = target == GL_TEXTURE_2D ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR;
         glTexParameteri(target, GL_TEXTURE_MIN_FILTER,
-                        slot->mipmapped  ? GL_LINEAR_MIPMAP_LINEAR
+                        slot->mipmapped  ? mipFilter
                         : t.linearFilter ? GL_LINEAR
                                          : GL_NEAREST);
         if (slot->mipmapped) glGenerateMipmap(target);
@@ -409,7 +437,7 @@ std::uint32_t GlBackend::texture(const Texture& t) {
     return slot->id;
 }
 
-void GlBackend::applyMaterial(Program& p, const Material& m, int& unit) {
+void GlBackend::applyMaterial(Program& p, const Material& m, int& unit, bool linear) {
     // Programs keep uniform values between draws, so every material parameter the shader has is
     // set each time: unset floats read 0, unset colours white (emission black).
     for (const auto& [name, type] : p.types) {
@@ -420,12 +448,14 @@ void GlBackend::applyMaterial(Program& p, const Material& m, int& unit) {
             Color c = m.hasColor(name)           ? m.getColor(name)
                       : name == "_EmissionColor" ? Color::clear()
                                                  : Color::white();
+            if (linear) c = decoded(c);
             glUniform4f(p.loc(name), c.r, c.g, c.b, c.a);
         }
     }
     // Every sampler gets something: the material's texture, else white (2D) or black (cube).
     for (const auto& [name, type] : p.types) {
-        if (type != GL_SAMPLER_2D && type != GL_SAMPLER_CUBE) continue;
+        // Samplers named u_… are the renderer's own (shadow map, sky reflection).
+        if ((type != GL_SAMPLER_2D && type != GL_SAMPLER_CUBE) || name.rfind("u_", 0) == 0) continue;
         auto t = m.getTexture(name);
         glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
         if (type == GL_SAMPLER_CUBE)
@@ -461,9 +491,9 @@ void GlBackend::bindTarget(RenderImage* target, const Camera& camera) {
               static_cast<GLsizei>(r.height));
 }
 
-void GlBackend::fullScreenPass() {
+void GlBackend::fullScreenPass(int strips) {
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, strips > 0 ? 6 * strips : 3);
     glBindVertexArray(0);
 }
 
@@ -486,6 +516,21 @@ void GlBackend::drawSky(const Camera& camera, const FrameScene& scene) {
     fullScreenPass();
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+}
+
+const SkyLight* GlBackend::skyLight(const FrameScene& scene) {
+    const Material* sky = scene.settings ? scene.settings->skybox.get() : nullptr;
+    const auto cube = sky ? sky->getTexture("_Tex") : nullptr;
+    if (!cube || cube->kind() != Texture::Kind::Cube) return nullptr;
+    // A new sky, new pixels or a switch between linear and stored light: worked out again.
+    if (!skyLight_ || skyLightCube_ != cube.get() || skyLightVersion_ != cube->version() ||
+        skyLightLinear_ != features_.srgb) {
+        skyLight_ = std::make_unique<SkyLight>(*cube, features_.srgb);
+        skyLightCube_ = cube.get();
+        skyLightVersion_ = cube->version();
+        skyLightLinear_ = features_.srgb;
+    }
+    return skyLight_.get();
 }
 
 Matrix4x4 GlBackend::drawShadowMap(const Camera& camera, const Light& sun, const FrameScene& scene) {
@@ -591,10 +636,10 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     case ClearFlags::Skybox:
     case ClearFlags::SolidColor:
         glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case ClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case ClearFlags::Nothing:
         break;
@@ -620,6 +665,32 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     }
     Color ambient =
         scene.settings ? scene.settings->ambientLight * scene.settings->ambientIntensity : Color::grey();
+    const bool linear = features_.srgb;
+    if (linear) {
+        ambient = decoded(ambient);
+        for (int i = 0; i < lightCount; ++i) {
+            // A light's colour is sRGB, its intensity a factor on linear light.
+            const Light& l = *lights[static_cast<size_t>(i)];
+            const Color c = decoded(l.color);
+            lightColor[i * 4] = c.r * l.intensity, lightColor[i * 4 + 1] = c.g * l.intensity;
+            lightColor[i * 4 + 2] = c.b * l.intensity;
+        }
+    }
+    const SkyLight* skyLight = features_.skyLighting ? this->skyLight(scene) : nullptr;
+    float sh[27] = {};
+    Vector3 skyTint;
+    float turn[2] = {1, 0};
+    if (skyLight) {
+        for (size_t k = 0; k < 9; ++k) {
+            const Vector3 c = skyLight->coefficients()[k];
+            sh[k * 3] = c.x, sh[k * 3 + 1] = c.y, sh[k * 3 + 2] = c.z;
+        }
+        const Material& sky = *scene.settings->skybox;
+        skyTint = skyScale(sky, linear);
+        const float a = sky.getFloat("_Rotation") * 3.14159265f / 180.0f;
+        turn[0] = std::cos(a), turn[1] = std::sin(a);
+    }
+    const float ambientScale = scene.settings ? scene.settings->ambientIntensity : 1.0f;
 
     struct Item {
         Renderer* renderer;
@@ -678,8 +749,22 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         if (GLint l = p.loc("u_shadowMatrix"); l >= 0)
             glUniformMatrix4fv(l, 1, GL_FALSE, shadowMatrix.data());
         if (GLint l = p.loc("u_shadowNormalOffset"); l >= 0) glUniform1f(l, 1.5f * shadowTexelWorld_);
-        if (GLint l = p.loc("u_shadowTexel"); l >= 0)
-            glUniform1f(l, 1.0f / static_cast<float>(std::max(1, shadowSize_)));
+        if (GLint l = p.loc("u_skyOn"); l >= 0) glUniform1f(l, skyLight ? 1.0f : 0.0f);
+        if (GLint l = p.loc("u_sh"); l >= 0) glUniform3fv(l, 9, sh);
+        if (GLint l = p.loc("u_skyTurn"); l >= 0) glUniform2fv(l, 1, turn);
+        if (GLint l = p.loc("u_skyScale"); l >= 0) glUniform3f(l, skyTint.x, skyTint.y, skyTint.z);
+        if (GLint l = p.loc("u_ambientScale"); l >= 0) glUniform1f(l, ambientScale);
+        if (GLint l = p.loc("u_reflection"); l >= 0) {
+            glActiveTexture(GL_TEXTURE0 + ReflectionUnit);
+            glBindTexture(GL_TEXTURE_CUBE_MAP, skyLight ? texture(*skyLight->reflection()) : blackCube_);
+            glUniform1i(l, ReflectionUnit);
+        }
+        if (GLint l = p.loc("u_reflectionLod"); l >= 0)
+            glUniform1f(l, std::log2(static_cast<float>(SkyLight::ReflectionSize)));
+        if (GLint l = p.loc("u_linear"); l >= 0) glUniform1f(l, linear ? 1.0f : 0.0f);
+        if (GLint l = p.loc("u_toneMap"); l >= 0) glUniform1f(l, features_.toneMapping ? 1.0f : 0.0f);
+        if (GLint l = p.loc("u_boxUV"); l >= 0)
+            glUniform1f(l, features_.boxUVs && it.mesh->boxMapped ? 1.0f : 0.0f);
         if (GLint l = p.loc("u_shadowMap"); l >= 0) {
             // A unit of its own, past any the material uses.
             glActiveTexture(GL_TEXTURE0 + ShadowUnit);
@@ -692,7 +777,7 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
             glBindTexture(GL_TEXTURE_2D, texture(*text->atlasTexture()));
             glUniform1i(p.loc("_MainTex"), 0);
         } else {
-            applyMaterial(p, *it.material, unit);
+            applyMaterial(p, *it.material, unit, linear && p.loc("u_linear") >= 0);
         }
         if (it.transparent) {
             glEnable(GL_BLEND);
@@ -742,7 +827,8 @@ std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(t.x, t.y, t.width, t.height);
     glClearColor(0, 0, 0, 0);
-    glClear(t.owned ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    glClear(t.owned ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                    : GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
     return std::make_unique<RenderImage>(*this, t.width, t.height, handle);
 }
@@ -797,7 +883,11 @@ void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* ma
     if (GLint l = p.loc("_MainTex_ST"); l >= 0) glUniform4f(l, 1, 1, 0, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    fullScreenPass();
+    // A filter whose vertex stage asks for strips gets the screen cut into that many, so that
+    // it can work out per vertex what varies along one axis only.
+    const GLint strips = p.loc("u_strips");
+    if (strips >= 0) glUniform1f(strips, static_cast<float>(FilterStrips));
+    fullScreenPass(strips >= 0 ? FilterStrips : 0);
 }
 
 std::vector<Color32> GlBackend::readPixels(const RenderImage& image) {

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Mesh;
+class SkyLight;
 class Texture;
 
 /// Draws frames with OpenGL ES 3.0 into an offscreen "screen" image, which a window then
@@ -79,8 +80,13 @@ private:
     void drawSky(const Camera& camera, const FrameScene& scene);
     /// Draws the shadow map of `sun` for this camera; returns the world-to-map matrix.
     Matrix4x4 drawShadowMap(const Camera& camera, const Light& sun, const FrameScene& scene);
-    void applyMaterial(Program& p, const Material& m, int& textureUnit);
-    void fullScreenPass();
+    /// Sets the material's parameters; `linear` decodes its colours from sRGB.
+    void applyMaterial(Program& p, const Material& m, int& textureUnit, bool linear = false);
+    /// The light of the scene's sky, worked out again when the sky's cube changes; null
+    /// without a sky cube.
+    const SkyLight* skyLight(const FrameScene& scene);
+    /// One triangle over the target, or `strips` screen-wide strips of two triangles.
+    void fullScreenPass(int strips = 0);
     void collectGarbage();
 
     /// Drawn for renderers without a material.
@@ -110,6 +116,11 @@ private:
     /// This frame's samples per pixel, within the driver's (0: none).
     int samples_ = 0;
     RenderFeatures features_;
+    std::unique_ptr<SkyLight> skyLight_;
+    /// What skyLight_ was worked out from.
+    const Texture* skyLightCube_ = nullptr;
+    std::uint64_t skyLightVersion_ = 0;
+    bool skyLightLinear_ = false;
 };
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/serial/JsonContent.h"
 #include "engine/ui/Text.h"
 #include "scenes/shooter/CameraMovementShip.h"
@@ -248,4 +249,31 @@ TEST(ShooterRun, ATouchOnTheScoutScoresOneInTheDumpedScene) {
     EXPECT_EQ((*ShowcaseRun::component(*score, "Text"))["text"], "1");
     EXPECT_NE(r.log.find("Missiles Fired!!!"), std::string::npos);
     EXPECT_NE(r.log.find("Missile collided with Enemy spaceship!!!"), std::string::npos);
+}
+
+TEST(ShooterStaging, TheWholeFirstWaveArrivesOnScreenAndTheFarthestShipCanBeHit) {
+    testing_support::TestEngine engine{7, 1.0f / 60.0f};
+    const char* assets = std::getenv("SHOWCASE_ASSETS");
+    engine.setContent(std::make_unique<JsonContent>(assets ? assets : "assets"));
+    engine.addSystem(std::make_unique<PhysicsWorld>(engine));
+    engine.scenes().loadScene("Space");
+    engine.runFor(5.05f);
+    Camera* camera = engine.find("Main Camera")->getComponent<Camera>();
+    const Vector2 screen = screenSize(engine);
+    std::vector<SceneObject*> ships = engine.findWithTag("Enemy");
+    ASSERT_EQ(ships.size(), 7u) << "the scout and a wave of six";
+    SceneObject* farthest = nullptr;
+    float farthestDistance = 0;
+    for (SceneObject* s : ships) {
+        const Vector3 p = camera->worldToScreenPoint(s->transform().position());
+        EXPECT_TRUE(p.z > 0 && p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y)
+            << s->name << " at " << p.x << ", " << p.y << ", " << p.z;
+        if (p.z > farthestDistance) farthest = s, farthestDistance = p.z;
+    }
+    // Farther than one launch step reaches: the missile flies the rest of the way.
+    EXPECT_GT(farthestDistance, 4000.0f / 60.0f);
+    const Vector3 aim = camera->worldToScreenPoint(farthest->transform().position());
+    engine.touchBegin(0, {aim.x, aim.y});
+    engine.runFor(1.0f);
+    EXPECT_EQ(ShowScore::score_count, 1);
 }

@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Resources.h"
 #include "scenes/walker/FPSController.h"
+#include "scenes/walker/FallRespawn.h"
 #include "scenes/walker/LavaAnimator.h"
 #include "scenes/walker/PlayerAnimationStateController.h"
 #include "scenes/walker/Rotate.h"
@@ -240,6 +241,40 @@ TEST(WalkerRun, WalkingWithWMovesThePlayerAndTheFigure) {
     ASSERT_TRUE(player && figure);
     EXPECT_GT((*player)["position"][2].get<float>(), -6.0f + 5.0f);
     EXPECT_NEAR((*figure)["position"][2].get<float>(), -2.0f + 1.0f, 1e-3f);
+}
+
+TEST_F(Walker, AFallBelowTheFloorPutsThePlayerBackAtTheStart) {
+    auto* respawn = fps->sceneObject().addComponent<FallRespawn>();
+    respawn->floorY = -5.0f;
+    engine.frames(2);
+    const Vector3 start = fps->transform().position();
+    fps->transform().setPosition({40, -4.9f, 40}); // still above the line: left where it is
+    engine.frames(1);
+    EXPECT_GT(fps->transform().position().x, 39.0f);
+    fps->transform().setPosition({40, -30, 40});
+    engine.frames(1);
+    EXPECT_NEAR((fps->transform().position() - start).magnitude(), 0.0f, 0.2f);
+    EXPECT_EQ(engine.log().count("Player fell below the floor and is back at the start"), 1);
+    engine.frames(30);
+    EXPECT_TRUE(fps->grounded()) << "lands on the floor again";
+}
+
+TEST(WalkerRun, TheWallsKeepTheWalkerInsideForTwentySecondsOfWalkingEachWay) {
+    using testing_support::ShowcaseRun;
+    // 20 seconds at 6.75 units a second carries a walker far past any edge of the ground.
+    for (const char* key : {"W", "A", "S", "D"}) {
+        const ShowcaseRun r =
+            ShowcaseRun::run(SHOWCASE_BINARY, "--scene 3 --frames 200 --dt 0.1 --seed 7 --size 160x90",
+                             std::string(R"({"events": [{"frame": 2, "keyDown": ")") + key + R"("}]})");
+        ASSERT_EQ(r.code, 0) << r.output;
+        const engine::Json* player = r.object("Player");
+        ASSERT_TRUE(player);
+        const float x = (*player)["position"][0], y = (*player)["position"][1], z = (*player)["position"][2];
+        EXPECT_TRUE(std::abs(x) < 70 && std::abs(z) < 70 && y > 0)
+            << key << ": " << x << " " << y << " " << z;
+        EXPECT_GT(std::max(std::abs(x), std::abs(z)), 60.0f) << key << ": walked up to a wall";
+        EXPECT_EQ(r.log.find("fell below the floor"), std::string::npos) << key;
+    }
 }
 
 namespace {

@@ -185,6 +185,68 @@ TEST_F(GlBackendTest, MainLightCastsAShadowOntoTheFloorWhenSwitchedOn) {
     EXPECT_LT(brightness(at(under)), lit * 2 / 3) << "the box shades the floor under it";
 }
 
+TEST_F(GlBackendTest, StretchedBoxesRepeatTheirTextureByWorldSizeWhenBoxUVsAreOn) {
+    addCamera({0, 0, -10});
+    SceneObject* plank = eng.createObject("Plank");
+    plank->transform().setLocalScale({8, 1, 1});
+    auto* r = plank->addComponent<MeshRenderer>();
+    r->mesh = ProceduralMesh::box();
+    // Two texels, black and white: one repeat shows one dark and one light band.
+    auto bands = std::make_shared<Texture>(2, 1);
+    bands->setPixel(0, 0, {0, 0, 0, 255});
+    bands->setPixel(1, 0, {255, 255, 255, 255});
+    bands->linearFilter = false;
+    bands->apply();
+    auto m = std::make_shared<Material>(Shader::find("Standard"));
+    m->setMainTexture(bands);
+    m->setFloat("_TileSize", 1);
+    r->materials = {m};
+    render->settings().ambientLight = Color::white();
+    // Light-dark changes along the plank's front face, through its middle.
+    auto bandChanges = [&] {
+        const int y = Height / 2;
+        int changes = 0;
+        for (int x = 1; x < Width; ++x)
+            changes += (brightness(at(x, y)) > 200) != (brightness(at(x - 1, y)) > 200);
+        return changes;
+    };
+    render->features().boxUVs = false;
+    frame();
+    EXPECT_LE(bandChanges(), 3) << "one repeat stretched over the whole plank";
+    render->features().boxUVs = true;
+    frame();
+    EXPECT_GE(bandChanges(), 14) << "a repeat per world unit along eight units";
+}
+
+TEST_F(GlBackendTest, LinearLightAndToneMappingShapeHowBrightALitSurfaceLooks) {
+    addCamera({0, 0, -10});
+    SceneObject* sun = eng.createObject("Sun");
+    auto* light = sun->addComponent<Light>(); // shines along +z, onto the quad
+    SceneObject* quad = eng.createObject("Quad");
+    quad->transform().setLocalScale({20, 20, 1});
+    quad->addComponent<MeshRenderer>()->mesh = ProceduralMesh::quad();
+    render->settings().ambientLight = Color::black();
+    render->features().shadows = false;
+    auto shade = [&](float intensity) {
+        light->intensity = intensity;
+        frame();
+        return static_cast<int>(at(80, 60).g);
+    };
+    render->features().toneMapping = false;
+    render->features().srgb = false;
+    EXPECT_NEAR(shade(0.5f), 128, 2) << "half the light, half the stored value";
+    render->features().srgb = true;
+    EXPECT_NEAR(shade(0.5f), 186, 3) << "half the light, encoded as sRGB";
+    // Without tone mapping everything past white clips; with it brighter light still shows.
+    EXPECT_EQ(shade(1.1f), 255);
+    EXPECT_EQ(shade(1.4f), 255);
+    render->features().toneMapping = true;
+    const int bright = shade(1.1f), brighter = shade(1.4f);
+    EXPECT_LT(bright, brighter);
+    EXPECT_LT(brighter, 255);
+    EXPECT_NEAR(shade(0.5f), 186, 3) << "light below the shoulder is left as it is";
+}
+
 TEST_F(GlBackendTest, ContextAndRendererAreReported) {
     EXPECT_NE(GlBackend::rendererName().find("OpenGL ES"), std::string::npos) << GlBackend::rendererName();
 }
