@@ -1,0 +1,71 @@
+#include "avatar/motion/ZELJiggleElements.h"
+
+#include "engine/render/SkinnedMeshRenderer.h"
+
+#include <algorithm>
+
+namespace avatar {
+
+bool ZELJiggleElements::IsRegionBone(const engine::Transform& bone) const {
+    const auto& names = RegionBones();
+    return std::any_of(names.begin(), names.end(), [&](const char* n) { return bone.name() == n; });
+}
+
+bool ZELJiggleElements::FindBones(engine::SkinnedMeshRenderer& renderer) {
+    _jigglers.clear();
+    _jiggler = nullptr;
+    // The list is filled first so that the pointers to its elements stay valid.
+    for (const auto& handle : renderer.bones) {
+        engine::Transform* bone = handle.get();
+        if (!bone || !IsRegionBone(*bone)) continue;
+        JiggleElement& e = _jigglers.emplace_back();
+        e.Bone = bone;
+        e.BoneType = BoneType();
+        SetAxes(e);
+    }
+    sizeKnown_ = true;
+    for (JiggleElement& e : _jigglers) {
+        _jiggler = &e;
+        UpdateJiggleBone(e);
+    }
+    return !_jigglers.empty() && sizeKnown_;
+}
+
+bool ZELJiggleElements::Refresh() {
+    sizeKnown_ = true;
+    for (JiggleElement& e : _jigglers)
+        UpdateJiggleBone(e);
+    return sizeKnown_;
+}
+
+void ZELJiggleElements::UpdateJiggleBone(JiggleElement& jiggler) {
+    engine::Transform* bone = jiggler.Bone.get();
+    if (!bone || !IsRegionBone(*bone)) return;
+    jiggler.Settings = Settings();
+    auto size = SizeFactor(SizeDna());
+    if (!size) {
+        sizeKnown_ = false;
+        return;
+    }
+    jiggler.AnatomyScaleFactor = *size;
+    InitializeBone(jiggler);
+}
+
+void ZELJiggleElements::InitializeBone(JiggleElement& jiggler) {
+    if (engine::Transform* bone = jiggler.Bone.get())
+        jiggler.Motion.dynamicPosition = JiggleTargetPoint(*bone, jiggler.BoneAxis, _targetDistance);
+}
+
+void ZELJiggleElements::MonitorJiggling(JiggleElement& jiggler) {
+    engine::Transform* bone = jiggler.Bone.get();
+    if (!bone) return;
+    _targetPos = StepJiggle(*bone, {jiggler.BoneAxis, jiggler.UpDirection, &jiggler.ExtraRotation},
+                            _targetDistance, jiggler.Settings, jiggler.AnatomyScaleFactor, jiggler.Motion);
+}
+
+void ZELJiggleElements::Step() {
+    for (JiggleElement& e : _jigglers)
+        MonitorJiggling(e);
+}
+
+} // namespace avatar
