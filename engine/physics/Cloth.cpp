@@ -100,6 +100,8 @@ void Cloth::Rebuild() {
     b.m_cfg.piterations = 6;
     b.m_cfg.collisions = btSoftBody::fCollision::SDF_RS;
     b.setTotalMass(mass, false);
+    // A cloth at rest must still answer when its pins or its acceleration change.
+    b.setActivationState(DISABLE_DEACTIVATION);
     for (int x = 0; x < resolutionX; ++x)
         b.setMass(x, 0);
     im.world.addSoftBody(im.body);
@@ -133,13 +135,12 @@ void Cloth::onPhysicsStep() {
     if (!im.body) return;
     const float dt = engine().time().fixedDeltaTime();
     btSoftBody& b = *im.body;
-    // The pinned row moves with the transform; its velocity lets the cloth feel the motion.
+    // The pinned row moves with the transform: its velocity lets the cloth feel the motion, and
+    // it is put exactly in place after the step.
+    std::vector<btVector3> pins(static_cast<size_t>(resolutionX));
     for (int x = 0; x < resolutionX; ++x) {
-        btSoftBody::Node& n = b.m_nodes[x];
-        const btVector3 to = toBt(transform().transformPoint(restPosition(x)));
-        n.m_v = (to - n.m_x) / dt;
-        n.m_q = n.m_x;
-        n.m_x = to;
+        pins[static_cast<size_t>(x)] = toBt(transform().transformPoint(restPosition(x)));
+        b.m_nodes[x].m_v = (pins[static_cast<size_t>(x)] - b.m_nodes[x].m_x) / dt;
     }
     for (auto& cap : im.capsules) {
         CapsuleCollider* c = cap.source.get();
@@ -149,6 +150,8 @@ void Cloth::onPhysicsStep() {
     }
     b.addVelocity(toBt(externalAcceleration * dt));
     im.world.stepSimulation(dt, 0);
+    for (int x = 0; x < resolutionX; ++x)
+        b.m_nodes[x].m_x = pins[static_cast<size_t>(x)];
     for (int i = 0; i < nodeCount(); ++i)
         positions_[static_cast<size_t>(i)] = fromBt(b.m_nodes[i].m_x);
 }
