@@ -792,6 +792,10 @@ const std::vector<std::string> FemaleRaces{"HumanFemale", "HumanFemaleDCS", "Hum
 
 void writeHumanAssets(const fs::path& folder) {
     const RigPose rig = rigPose();
+    std::map<std::string, Quaternion> boneWorldRotation;
+    for (const Bone& b : rig.bones)
+        boneWorldRotation[b.name] = frameRotation(b.frame);
+    writeLocomotionClips(folder, boneWorldRotation);
 
     // The rig pose and its humanoid bone map.
     Json bones = Json::array();
