@@ -795,7 +795,8 @@ void writeHumanAssets(const fs::path& folder) {
     std::map<std::string, Quaternion> boneWorldRotation;
     for (const Bone& b : rig.bones)
         boneWorldRotation[b.name] = frameRotation(b.frame);
-    writeLocomotionClips(folder, boneWorldRotation);
+    // Beside the avatar assets, whose folder holds only avatar asset records.
+    writeLocomotionClips((folder / "..").lexically_normal() / "animations", boneWorldRotation);
 
     // The rig pose and its humanoid bone map.
     Json bones = Json::array();

@@ -156,7 +156,7 @@ void writeLocomotionClips(const std::filesystem::path& folder,
         {"clips",
          {clip("Idle", 4.0f, idle(), world), clip("Walk", 1.1f, stride(24, 45, 18, 15, 0.02f, 2), world),
           clip("Run", 0.7f, stride(40, 85, 35, 80, 0.045f, 10), world)}}};
-    const auto file = folder / "animations" / "HumanLocomotion.json";
+    const auto file = folder / "HumanLocomotion.json";
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file);
     out << clips.dump(1) << "\n";

@@ -99,7 +99,7 @@ TEST(BoneClip, ReadsKeysAndRejectsBadOnes) {
 // The authored locomotion clips loop cleanly: every bone's last key is its first.
 TEST(BoneClip, LocomotionClipsLoopCleanly) {
     const char* assets = std::getenv("SHOWCASE_ASSETS");
-    std::ifstream in(std::string(assets ? assets : "assets") + "/avatar/animations/HumanLocomotion.json");
+    std::ifstream in(std::string(assets ? assets : "assets") + "/animations/HumanLocomotion.json");
     ASSERT_TRUE(in);
     const auto clips = Json::parse(in).at("clips").get<std::vector<BoneClip>>();
     ASSERT_EQ(clips.size(), 3u);
