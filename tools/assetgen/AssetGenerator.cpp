@@ -276,7 +276,8 @@ std::vector<Part> torso(bool female, float grow) {
     auto g = [&](Vector3 r) { return Vector3{r.x * (1 + grow), r.y * (1 + grow * 0.3f), r.z * (1 + grow)}; };
     std::vector<Part> p = {
         {"Hips", {0, 1.02f, 0}, g({0.16f * (female ? 1.08f : 1.0f), 0.11f, 0.11f})},
-        {"LowerBackBelly", {0, 1.16f, 0.01f}, g({0.14f * w, 0.11f, 0.105f})},
+        // The belly hangs on its adjust bone, which the belly jiggle drives.
+        {"BellyAdjust", {0, 1.16f, 0.01f}, g({0.14f * w, 0.11f, 0.105f})},
         {"SpineAdjust", {0, 1.3f, 0}, g({0.14f * w, 0.1f, 0.1f})},
         {"Spine1Adjust", {0, 1.44f, 0}, g({0.18f * w, 0.14f, 0.11f})},
     };
@@ -604,7 +605,7 @@ void writeOverlayTexture(const fs::path& file, const OverlaySpec& o, const SlotS
 
 std::vector<OverlaySpec> overlaySpecs() {
     const std::set<std::string> head{"HeadAdjust"};
-    const std::set<std::string> shirt{"LowerBackBelly",      "SpineAdjust",      "Spine1Adjust",
+    const std::set<std::string> shirt{"BellyAdjust",         "SpineAdjust",      "Spine1Adjust",
                                       "LeftOuterBreast",     "RightOuterBreast", "LeftShoulderAdjust",
                                       "RightShoulderAdjust", "LeftArmAdjust",    "RightArmAdjust",
                                       "LeftTrapezius",       "RightTrapezius"};
