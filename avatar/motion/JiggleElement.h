@@ -14,11 +14,34 @@ struct JiggleElement {
     engine::Vector3 BoneAxis{0, 0, 1};
     engine::Vector3 UpDirection{-1, 0, 0};
     engine::Vector3 ExtraRotation{67, 0, -90};
-    /// Stiffness, mass, damping, gravity, squash-and-stretch and the two stretches; all zero
-    /// (squash-and-stretch on) until the behaviour copies its settings in.
-    JiggleSpringSettings Settings{0, 0, 0, 0, true, 0, 0};
+    // The behaviour's settings, copied in by UpdateJiggleBone.
+    float Stiffness = 0.0f;
+    float Mass = 0.0f;
+    float Damping = 0.0f;
+    float Gravity = 0.0f;
+    bool SquashAndStretch = true;
+    float SideStretch = 0.0f;
+    float FrontStretch = 0.0f;
+    /// Twice the region's size DNA value.
     float AnatomyScaleFactor = 1.0f;
-    JiggleMotion Motion;
+    // The motion state.
+    engine::Vector3 Force;
+    engine::Vector3 Velocity;
+    engine::Vector3 Acceleration;
+    engine::Vector3 DynamicPosition;
+
+    JiggleSpringSettings Settings() const {
+        return {Stiffness, Mass, Damping, Gravity, SquashAndStretch, SideStretch, FrontStretch};
+    }
+    void SetSettings(const JiggleSpringSettings& s) {
+        Stiffness = s.stiffness;
+        Mass = s.mass;
+        Damping = s.damping;
+        Gravity = s.gravity;
+        SquashAndStretch = s.squashAndStretch;
+        SideStretch = s.sideStretch;
+        FrontStretch = s.frontStretch;
+    }
 };
 
 } // namespace avatar

@@ -41,7 +41,7 @@ bool ZELJiggleElements::Refresh() {
 void ZELJiggleElements::UpdateJiggleBone(JiggleElement& jiggler) {
     engine::Transform* bone = jiggler.Bone.get();
     if (!bone || !IsRegionBone(*bone)) return;
-    jiggler.Settings = Settings();
+    jiggler.SetSettings(Settings());
     auto size = SizeFactor(SizeDna());
     if (!size) {
         sizeKnown_ = false;
@@ -53,14 +53,19 @@ void ZELJiggleElements::UpdateJiggleBone(JiggleElement& jiggler) {
 
 void ZELJiggleElements::InitializeBone(JiggleElement& jiggler) {
     if (engine::Transform* bone = jiggler.Bone.get())
-        jiggler.Motion.dynamicPosition = JiggleTargetPoint(*bone, jiggler.BoneAxis, _targetDistance);
+        jiggler.DynamicPosition = JiggleTargetPoint(*bone, jiggler.BoneAxis, _targetDistance);
 }
 
 void ZELJiggleElements::MonitorJiggling(JiggleElement& jiggler) {
     engine::Transform* bone = jiggler.Bone.get();
     if (!bone) return;
+    JiggleMotion m{jiggler.Force, jiggler.Acceleration, jiggler.Velocity, jiggler.DynamicPosition};
     _targetPos = StepJiggle(*bone, {jiggler.BoneAxis, jiggler.UpDirection, &jiggler.ExtraRotation},
-                            _targetDistance, jiggler.Settings, jiggler.AnatomyScaleFactor, jiggler.Motion);
+                            _targetDistance, jiggler.Settings(), jiggler.AnatomyScaleFactor, m);
+    jiggler.Force = m.force;
+    jiggler.Acceleration = m.acceleration;
+    jiggler.Velocity = m.velocity;
+    jiggler.DynamicPosition = m.dynamicPosition;
 }
 
 void ZELJiggleElements::Step() {

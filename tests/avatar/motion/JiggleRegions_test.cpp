@@ -38,7 +38,7 @@ TEST_F(JiggleRegionsTest, BreastsFindFourBonesInRendererOrderWithTheirRotations)
         EXPECT_FLOAT_EQ(e.AnatomyScaleFactor, 2.0f * a->GetDNA().at("breastSize").Get());
         const float last = e.Bone->name() == "LeftOuterBreast" ? -76.0f : -104.0f;
         EXPECT_EQ(e.ExtraRotation, Vector3(70, 0, last));
-        EXPECT_FLOAT_EQ(e.Settings.stiffness, 0.15f);
+        EXPECT_FLOAT_EQ(e.Stiffness, 0.15f);
     }
     // The same bones on a "q4z" skeleton.
     a->RacePreset("q4z Female");
@@ -91,12 +91,12 @@ TEST_F(JiggleRegionsTest, RebuildReseedsKeptElementsAndRaceChangeRebuildsThem) {
     a->ForceUpdate(true, false, false);
     buildAll();
     const auto& e = breasts->jigglers()[0];
-    EXPECT_FLOAT_EQ(e.Settings.stiffness, 0.3f);
+    EXPECT_FLOAT_EQ(e.Stiffness, 0.3f);
     EXPECT_NEAR(e.AnatomyScaleFactor, 1.2f, 1e-5f);
-    EXPECT_NE(e.Motion.velocity, Vector3::zero()); // motion kept
+    EXPECT_NE(e.Velocity, Vector3::zero()); // motion kept
     a->RacePreset("HumanFemaleDCS");
     breasts->Init();
-    EXPECT_EQ(breasts->jigglers()[0].Motion.velocity, Vector3::zero()); // new elements
+    EXPECT_EQ(breasts->jigglers()[0].Velocity, Vector3::zero()); // new elements
 }
 
 TEST_F(JiggleRegionsTest, AddedBeforeTheFirstBuildSetsUpAtTheBuild) {
@@ -116,14 +116,14 @@ TEST_F(JiggleRegionsTest, BonesMoveAfterTheFrameAndStopWhenDeactivated) {
     EXPECT_NE(bone->localScale(), Vector3::one());
     butt->setEnabled(false);
     const Vector3 scale = bone->localScale();
-    const auto motion = butt->jigglers()[0].Motion;
+    const Vector3 dynamic = butt->jigglers()[0].DynamicPosition;
     eng.frames(3);
     EXPECT_EQ(bone->localScale(), scale);
-    EXPECT_EQ(butt->jigglers()[0].Motion.dynamicPosition, motion.dynamicPosition);
+    EXPECT_EQ(butt->jigglers()[0].DynamicPosition, dynamic);
     a->ForceUpdate(true, false, false); // not heard while off
     butt->_buttStiffness = 0.5f;
     buildAll();
-    EXPECT_FLOAT_EQ(butt->jigglers()[0].Settings.stiffness, 0.15f);
+    EXPECT_FLOAT_EQ(butt->jigglers()[0].Stiffness, 0.15f);
 }
 
 TEST_F(JiggleRegionsTest, OnCharacterCompleteCopiesSettingsOntoTheAvatar) {
