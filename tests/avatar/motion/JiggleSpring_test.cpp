@@ -1,6 +1,8 @@
 #include "avatar/motion/JiggleBoneBase.h"
 #include "avatar/motion/JiggleSpring.h"
 #include "engine/render/DebugLines.h"
+#include "engine/render/DebugLinesRenderer.h"
+#include "engine/render/Mesh.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +103,7 @@ TEST(JiggleBoneBehaviours, DefaultsAndDiagnosticRays) {
     testing_support::TestEngine eng;
     auto* plain = eng.createObject("Plain")->addComponent<avatar::ZELJiggleBone>();
     auto* diag = eng.createObject("Diag")->addComponent<avatar::ZEL_JiggleBoneDiagnostic>();
+    auto* view = eng.createObject("Debug view")->addComponent<engine::DebugLinesRenderer>();
     EXPECT_FLOAT_EQ(plain->bDamping, 0.6f);
     EXPECT_FLOAT_EQ(plain->sideStretch, 0.25f);
     expectNear(plain->motion().dynamicPosition, {0, 0, 2}); // seeded at creation
@@ -116,6 +119,9 @@ TEST(JiggleBoneBehaviours, DefaultsAndDiagnosticRays) {
     EXPECT_EQ(rays[0].color, engine::Color::blue());
     expectNear(rays[1].end, {0, 1, 0});
     EXPECT_EQ(rays[3].color, engine::Color::red());
+    eng.frames(1); // the debug view shows them: two crossed strips of four corners per ray
+    EXPECT_EQ(view->mesh()->vertices.size(), 4u * 8u);
+    EXPECT_EQ(view->mesh()->colors.front(), engine::Color::blue());
     diag->debugMode = false;
     eng.frames(1);
     EXPECT_TRUE(engine::DebugLines::shared().lines(eng.time().frameCount()).empty());
