@@ -25,8 +25,11 @@ void ZELGlobalForceApplier::onFrame() {
     if (force.magnitude() > MinGlobalForce) {
         if (engine::RigidBody* body = AttachedRigidBody.get())
             body->addForce(engine::Vector3::clampMagnitude(force, MaxGlobalForce));
-        else
+        else if (!warned_) {
+            // Once: the force is due every frame the tracker moves.
             engine().log().warning(sceneObject().name + ": ZELGlobalForceApplier has no rigid body to push");
+            warned_ = true;
+        }
     }
     parentPosLastFrame = position;
 }

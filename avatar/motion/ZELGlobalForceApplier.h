@@ -22,6 +22,9 @@ public:
     engine::Vector3 parentPosLastFrame;
 
     void onFrame() override;
+
+private:
+    bool warned_ = false;
 };
 
 } // namespace avatar

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using engine::Vector3;
@@ -68,6 +69,18 @@ TEST_F(ForceApplierTest, FirstFramePullsTowardTheOriginShortened) {
     EXPECT_NEAR(v.magnitude(), 1.0f, 0.05f);
     EXPECT_LT(v.x, 0);
     EXPECT_LT(v.z, 0);
+}
+
+TEST_F(ForceApplierTest, WithoutABodyItWarnsOnce) {
+    applier->AttachedRigidBody = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+        tracker->setPosition({static_cast<float>(i), 0, 0});
+        eng.frames(1);
+    }
+    const auto messages = eng.messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                         "Applier: ZELGlobalForceApplier has no rigid body to push"),
+              1);
 }
 
 TEST(CollisionMatrixFixer, RagdollOnLayerNineWithoutNoCollisions) {

@@ -94,6 +94,19 @@ TEST(SwayBone, ZeroRestOffsetAndOrientOnlyHoldTheBone) {
     EXPECT_NE(o.sway->SwayBones[0]->currentForce, Vector3::zero());
 }
 
+TEST(SwayBone, SettingsReachTheChainEachStepOnlyWhenAsked) {
+    Chain c;
+    c.sway->SetupBoneChains();
+    c.sway->inertia = 0.1f;
+    c.sway->onPhysicsStep();
+    EXPECT_FLOAT_EQ(c.sway->SwayBones[0]->inertia, 0.75f); // not until the next scan
+    c.sway->UpdateChangesEachFrame = true;
+    c.sway->limit = 5;
+    c.sway->onPhysicsStep();
+    EXPECT_FLOAT_EQ(c.sway->SwayBones[0]->inertia, 0.1f);
+    EXPECT_FLOAT_EQ(c.sway->SwayBones[0]->MaxDistance, 2.0f); // fixed at set-up
+}
+
 // The bones sway on the fixed physics step, so the effect is the same at any frame rate: the
 // chain stays within its limit under violent motion and settles back to rest.
 class SwayFrameRate : public ::testing::TestWithParam<int> {};
