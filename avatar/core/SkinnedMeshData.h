@@ -21,6 +21,10 @@ struct SkinnedMeshData {
     std::vector<std::uint32_t> indices;
     /// The bones the joints refer to, by rig bone name.
     std::vector<std::string> boneNames;
+    /// Per bone of `boneNames`: its parent bone's name ("" at the top) and its position in the
+    /// parent's space, so that bones the rig lacks (an item's own bones) join it in place.
+    std::vector<std::string> boneParents;
+    std::vector<engine::Vector3> boneLocalPositions;
 
     size_t vertexCount() const { return positions.size(); }
 };

@@ -1,5 +1,6 @@
 #include "avatar/core/SkinnedMeshReader.h"
 
+#include <map>
 #include <tiny_gltf.h>
 
 #include <array>
@@ -208,9 +209,25 @@ SkinnedMeshData meshOf(const tinygltf::Model& model, const std::string& name) {
     if (model.meshes.empty()) throw std::runtime_error("glTF '" + name + "' has no mesh");
     SkinnedMeshData mesh;
     try {
-        if (!model.skins.empty())
-            for (int node : model.skins[0].joints)
-                mesh.boneNames.push_back(model.nodes.at(static_cast<size_t>(node)).name);
+        if (!model.skins.empty()) {
+            std::map<int, int> parentOf;
+            for (size_t n = 0; n < model.nodes.size(); ++n)
+                for (int child : model.nodes[n].children)
+                    parentOf[child] = static_cast<int>(n);
+            for (int node : model.skins[0].joints) {
+                const tinygltf::Node& joint = model.nodes.at(static_cast<size_t>(node));
+                mesh.boneNames.push_back(joint.name);
+                auto parent = parentOf.find(node);
+                mesh.boneParents.push_back(
+                    parent == parentOf.end() ? "" : model.nodes.at(static_cast<size_t>(parent->second)).name);
+                // glTF's right-handed axes mirrored in x, as the vertices are.
+                const auto& t = joint.translation;
+                mesh.boneLocalPositions.push_back(t.size() == 3 ? engine::Vector3{-static_cast<float>(t[0]),
+                                                                                  static_cast<float>(t[1]),
+                                                                                  static_cast<float>(t[2])}
+                                                                : engine::Vector3{});
+            }
+        }
         for (const auto& prim : model.meshes[0].primitives)
             if (prim.mode == TINYGLTF_MODE_TRIANGLES) addPrimitive(model, prim, mesh);
     } catch (const std::exception& e) {

@@ -69,13 +69,22 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
         mesh->name = data.sceneObject().name + " " + gm.materialName;
         std::vector<engine::Handle<engine::Transform>> bones;
         std::map<std::int32_t, int> boneIndex;
-        auto indexOf = [&](const std::string& name) {
+        auto indexOf = [&](const SkinnedMeshData& src, size_t b) {
+            const std::string& name = src.boneNames[b];
             const std::int32_t hash = ZELUtils::StringToHash(name);
             if (auto it = boneIndex.find(hash); it != boneIndex.end()) return it->second;
             engine::Transform* t = skeleton.GetBoneTransform(hash);
             if (!t) {
-                // A bone the rig lacks joins the skeleton under "Root".
-                engine::SceneObject* o = data.engine().scene().createObject(name, &skeleton.root());
+                // A bone the rig lacks (an item's own bone) joins the skeleton below its parent
+                // bone where the mesh names one the skeleton has, else under "Root". A mesh lists
+                // parents before children, so a chain of new bones is made in order.
+                engine::Transform* parent = nullptr;
+                if (b < src.boneParents.size() && !src.boneParents[b].empty())
+                    parent = skeleton.GetBoneTransform(ZELUtils::StringToHash(src.boneParents[b]));
+                engine::SceneObject* o =
+                    data.engine().scene().createObject(name, parent ? parent : &skeleton.root());
+                if (parent && b < src.boneLocalPositions.size())
+                    o->transform().setLocalPosition(src.boneLocalPositions[b]);
                 skeleton.AddBone(o->transform());
                 t = &o->transform();
             }
@@ -93,7 +102,7 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
             const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
             std::vector<int> remap(src.boneNames.size());
             for (size_t b = 0; b < src.boneNames.size(); ++b)
-                remap[b] = indexOf(src.boneNames[b]);
+                remap[b] = indexOf(src, b);
             for (size_t v = 0; v < src.vertexCount(); ++v) {
                 mesh->vertices.push_back(src.positions[v]);
                 mesh->normals.push_back(v < src.normals.size() ? src.normals[v] : engine::Vector3{0, 1, 0});

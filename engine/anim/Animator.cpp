@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/Animation.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
@@ -63,6 +64,8 @@ void Animator::playStateClip() {
     // Started after every behaviour's first frame, so the state wins over a part's own default clip.
     for (Animation* a : sceneObject().getComponentsInChildren<Animation>())
         a->play(it->second);
+    for (SkeletonAnimation* s : sceneObject().getComponentsInChildren<SkeletonAnimation>())
+        s->crossFade(it->second, controller_.crossFade);
 }
 
 } // namespace engine

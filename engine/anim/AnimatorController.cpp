@@ -40,6 +40,8 @@ void from_json(const Json& j, AnimatorController& c) {
                                     t.value("when", std::map<std::string, bool>{})});
     }
     read.clips = j.value("clips", std::map<std::string, std::string>{});
+    read.crossFade = j.value("crossFade", 0.25f);
+    if (read.crossFade < 0.0f) throw std::invalid_argument("crossFade must not be negative");
     read.validate();
     c = std::move(read);
 }
@@ -53,6 +55,7 @@ void to_json(Json& j, const AnimatorController& c) {
          {"defaultState", c.defaultState},
          {"transitions", transitions}};
     if (!c.clips.empty()) j["clips"] = c.clips;
+    j["crossFade"] = c.crossFade;
 }
 
 } // namespace engine

@@ -33,6 +33,8 @@ struct AnimatorController {
     /// State → the clip its animator's Animation components (on its object and below) play
     /// on entering it; a state without one leaves them as they are.
     std::map<std::string, std::string> clips;
+    /// Seconds over which a skeleton's clip fades into the next state's.
+    float crossFade = 0.25f;
 
     bool hasState(const std::string& name) const;
     /// Throws std::invalid_argument naming the first unknown state or parameter.

@@ -206,9 +206,11 @@ struct RigPose {
     std::vector<Matrix4x4> world;
 };
 
-RigPose rigPose() {
+/// The rig's pose; `extra` bones (an item's own, parents first) are appended to the rig's.
+RigPose rigPose(const std::vector<Bone>& extra = {}) {
     RigPose p;
     p.bones = rigBones();
+    p.bones.insert(p.bones.end(), extra.begin(), extra.end());
     for (size_t i = 0; i < p.bones.size(); ++i) {
         const Bone& b = p.bones[i];
         p.index[b.name] = i;
@@ -261,6 +263,8 @@ struct SlotSpec {
     /// share one overlay list (a body's torso, hands, legs and feet) share one layout, so that
     /// each of them finds its own parts painted in the shared textures.
     std::vector<Part> layout = {};
+    /// Bones the item brings that the rig lacks, parents first.
+    std::vector<Bone> bones = {};
 };
 
 void add(std::vector<Part>& to, const std::vector<Part>& more) {
@@ -272,7 +276,8 @@ std::vector<Part> torso(bool female, float grow) {
     auto g = [&](Vector3 r) { return Vector3{r.x * (1 + grow), r.y * (1 + grow * 0.3f), r.z * (1 + grow)}; };
     std::vector<Part> p = {
         {"Hips", {0, 1.02f, 0}, g({0.16f * (female ? 1.08f : 1.0f), 0.11f, 0.11f})},
-        {"LowerBackBelly", {0, 1.16f, 0.01f}, g({0.14f * w, 0.11f, 0.105f})},
+        // The belly hangs on its adjust bone, which the belly jiggle drives.
+        {"BellyAdjust", {0, 1.16f, 0.01f}, g({0.14f * w, 0.11f, 0.105f})},
         {"SpineAdjust", {0, 1.3f, 0}, g({0.14f * w, 0.1f, 0.1f})},
         {"Spine1Adjust", {0, 1.44f, 0}, g({0.18f * w, 0.14f, 0.11f})},
     };
@@ -369,7 +374,15 @@ std::vector<SlotSpec> slotSpecs() {
     s.push_back({"MaleJeans01", legs(0.012f)});
     s.push_back({"FemaleEyelash", mirrored("LeftEyeAdjust", "RightEyeAdjust", {-0.035f, 1.832f, 0.088f},
                                            {0.018f, 0.003f, 0.006f})});
-    s.push_back({"FemaleLongHair01_Module", {{"Head", {0, 1.66f, -0.14f}, {0.035f, 0.12f, 0.035f}}}});
+    // The long hair's ponytail hangs from a chain of its own bones, so that it can sway.
+    s.push_back({"FemaleLongHair01_Module",
+                 {{"Ponytail01", {0, 1.69f, -0.135f}, {0.035f, 0.065f, 0.035f}},
+                  {"Ponytail02", {0, 1.56f, -0.15f}, {0.03f, 0.07f, 0.03f}},
+                  {"Ponytail03", {0, 1.43f, -0.155f}, {0.022f, 0.06f, 0.022f}}},
+                 {},
+                 {{"Ponytail01", "Head", {0, 1.75f, -0.125f}, Up},
+                  {"Ponytail02", "Ponytail01", {0, 1.62f, -0.145f}, Up},
+                  {"Ponytail03", "Ponytail02", {0, 1.49f, -0.15f}, Up}}});
     return s;
 }
 
@@ -592,7 +605,7 @@ void writeOverlayTexture(const fs::path& file, const OverlaySpec& o, const SlotS
 
 std::vector<OverlaySpec> overlaySpecs() {
     const std::set<std::string> head{"HeadAdjust"};
-    const std::set<std::string> shirt{"LowerBackBelly",      "SpineAdjust",      "Spine1Adjust",
+    const std::set<std::string> shirt{"BellyAdjust",         "SpineAdjust",      "Spine1Adjust",
                                       "LeftOuterBreast",     "RightOuterBreast", "LeftShoulderAdjust",
                                       "RightShoulderAdjust", "LeftArmAdjust",    "RightArmAdjust",
                                       "LeftTrapezius",       "RightTrapezius"};
@@ -780,6 +793,11 @@ const std::vector<std::string> FemaleRaces{"HumanFemale", "HumanFemaleDCS", "Hum
 
 void writeHumanAssets(const fs::path& folder) {
     const RigPose rig = rigPose();
+    std::map<std::string, Quaternion> boneWorldRotation;
+    for (const Bone& b : rig.bones)
+        boneWorldRotation[b.name] = frameRotation(b.frame);
+    // Beside the avatar assets, whose folder holds only avatar asset records.
+    writeLocomotionClips((folder / "..").lexically_normal() / "animations", boneWorldRotation);
 
     // The rig pose and its humanoid bone map.
     Json bones = Json::array();
@@ -825,7 +843,7 @@ void writeHumanAssets(const fs::path& folder) {
     std::map<std::string, SlotSpec> slots;
     for (const SlotSpec& s : slotSpecs()) {
         slots[s.name] = s;
-        writeSlotMesh(folder / "meshes" / (s.name + ".glb"), s, rig);
+        writeSlotMesh(folder / "meshes" / (s.name + ".glb"), s, s.bones.empty() ? rig : rigPose(s.bones));
         writeJson(folder / "slots" / (s.name + ".json"), {{"type", "SlotDataAsset"},
                                                           {"slotName", s.name},
                                                           {"meshFile", "meshes/" + s.name + ".glb"},

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 
 using namespace avatar;
@@ -98,7 +100,14 @@ TEST(HumanAssets, SlotMeshesAreSkinnedToRigBones) {
         for (size_t v = 0; v < m.vertexCount(); ++v) {
             const float sum = m.weights[v][0] + m.weights[v][1] + m.weights[v][2] + m.weights[v][3];
             ASSERT_NEAR(sum, 1.0f, 1e-5f) << slot->slotName;
-            ASSERT_TRUE(pose.FindBone(m.boneNames.at(m.joints[v][0]))) << slot->slotName;
+            // A rig bone, or a bone of the item's own that hangs below one.
+            size_t bone = m.joints[v][0];
+            for (int depth = 0; !pose.FindBone(m.boneNames.at(bone)) && depth < 8; ++depth) {
+                auto parent = std::find(m.boneNames.begin(), m.boneNames.end(), m.boneParents.at(bone));
+                ASSERT_NE(parent, m.boneNames.end()) << slot->slotName << " " << m.boneNames.at(bone);
+                bone = static_cast<size_t>(parent - m.boneNames.begin());
+            }
+            ASSERT_TRUE(pose.FindBone(m.boneNames.at(bone))) << slot->slotName;
         }
     }
 }
