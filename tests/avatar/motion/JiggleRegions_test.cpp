@@ -62,8 +62,11 @@ TEST_F(JiggleRegionsTest, ButtocksFollowGenderAndBoneName) {
     a->RacePreset("HumanFemale2");
     butt->Init();
     EXPECT_EQ(butt->gender(), "female");
-    for (const auto& e : butt->jigglers())
-        if (e.Bone->name() == "LeftGluteus") EXPECT_EQ(e.ExtraRotation, Vector3(-67, 180, -90));
+    for (const auto& e : butt->jigglers()) {
+        if (e.Bone->name() == "LeftGluteus") {
+            EXPECT_EQ(e.ExtraRotation, Vector3(-67, 180, -90));
+        }
+    }
     // Outside the table: nothing is searched, the behaviour stays uninitialised.
     a->RacePreset("Elf");
     butt->Init();
