@@ -137,6 +137,9 @@ int runSession(const Options& options, Graphics* gfx, std::ostream& out, std::os
     engine.scenes().loadScene(index);
 
     const bool windowed = gfx && gfx->windowed();
+    // Without a window the run is stepped on a fixed frame time: readouts of elapsed work read
+    // the frame clock too, so the same run gives the same pictures on any machine.
+    engine.time().setWallClockPinned(!windowed);
     const long frames = options.frames >= 0 ? options.frames : (windowed ? -1 : 600);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();

@@ -3,6 +3,7 @@
 #include "avatar/core/ZELData.h"
 #include "avatar/definition/DynamicCharacterAvatar.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
@@ -36,14 +37,12 @@ void BudgetReadout::onFirstFrame() {
     if (!a) return;
     const engine::Handle<BudgetReadout> h(this);
     a->CharacterBegun->AddListener([h](ZELData&) {
-        if (BudgetReadout* self = h.get()) self->begun_ = std::chrono::steady_clock::now();
+        if (BudgetReadout* self = h.get()) self->begun_ = self->engine().time().wallClock();
     });
     a->CharacterUpdated->AddListener([h](ZELData&) {
         BudgetReadout* self = h.get();
-        if (!self || self->begun_ == std::chrono::steady_clock::time_point{}) return;
-        self->lastBuildMs_ =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - self->begun_)
-                .count();
+        if (!self || self->begun_ < 0) return;
+        self->lastBuildMs_ = (self->engine().time().wallClock() - self->begun_) * 1000.0;
     });
 }
 

@@ -2,7 +2,6 @@
 
 #include "engine/core/Behaviour.h"
 
-#include <chrono>
 #include <string>
 
 namespace avatar {
@@ -40,7 +39,8 @@ public:
     void onFrame() override;
 
 private:
-    std::chrono::steady_clock::time_point begun_{};
+    /// Wall-clock seconds when the build in progress began; below 0 before any.
+    double begun_ = -1.0;
     double lastBuildMs_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace engine {
 
 /// Frame and physics clocks of one engine, in seconds.
@@ -26,6 +28,15 @@ public:
     /// True while fixed steps run, so that deltaTime reads as the fixed step there.
     bool inFixedStep() const { return inFixedStep_; }
 
+    /// Seconds of the wall clock, for readouts of how long work took. A run on a fixed frame
+    /// time pins it to the frame clock (setWallClockPinned), so that its pictures and logs do
+    /// not depend on how fast the machine is.
+    double wallClock() const {
+        if (wallClockPinned_) return time_;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void setWallClockPinned(bool pinned) { wallClockPinned_ = pinned; }
+
     /// Starts a frame of `dt` seconds and returns how many fixed steps are due in it.
     int beginFrame(float dt);
     void setInFixedStep(bool on) { inFixedStep_ = on; }
@@ -39,6 +50,7 @@ private:
     double accumulator_ = 0.0;
     long frameCount_ = 0;
     bool inFixedStep_ = false;
+    bool wallClockPinned_ = false;
 };
 
 } // namespace engine

@@ -84,9 +84,13 @@ TEST(ShowcaseTour, TwoToursGiveTheSameBytes) {
         ASSERT_EQ(tourInto(base / run, out), 0) << out;
     size_t files = 0;
     for (const auto& entry : fs::directory_iterator(base / "a")) {
+        const std::string name = entry.path().filename().string();
+        // The web page is drawn by a separate process whose timing the tour does not control
+        // (the golden pictures leave it out for the same reason).
+        if (name.find("-WebView.") != std::string::npos) continue;
         ++files;
-        EXPECT_EQ(bytes(entry.path()), bytes(base / "b" / entry.path().filename()))
-            << entry.path().filename();
+        // Compared whole, reported by name: the bytes of a picture are no help in a report.
+        EXPECT_TRUE(bytes(entry.path()) == bytes(base / "b" / entry.path().filename())) << name << " differs";
     }
     EXPECT_GT(files, 2u);
     fs::remove_all(base);
