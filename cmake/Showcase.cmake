@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
+
 # showcase_library(NAME [COMPONENTS] [DEPS targets...] [EXCLUDE files...])
 # One library per folder, made of every .cpp in it; headers are included as "folder/File.h".
 # COMPONENTS marks a library whose classes register themselves: the showcase app links it whole.
