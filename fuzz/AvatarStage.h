@@ -22,8 +22,7 @@ public:
     }
 
     /// Runs `load` (given the avatar) as a reader of the input, then restores the colours.
-    template <class Load>
-    void load(Load&& load) {
+    template <class Load> void load(Load&& load) {
         std::vector<avatar::OverlayColorDataPtr> saved;
         for (const auto& c : avatar_->characterColors)
             saved.push_back(std::make_shared<avatar::OverlayColorData>(*c));

@@ -10,8 +10,7 @@ namespace fuzz {
 
 /// Builds scene data the way `--validate` checks it: into a scene of a scratch engine, no
 /// creation hooks run. A build that refuses its input must leave nothing half built.
-template <class Build>
-void buildRefusingWhole(Build&& build) {
+template <class Build> void buildRefusingWhole(Build&& build) {
     static engine::Engine scratch;
     scratch.log().keepEntries = false;
     engine::Scene scene(scratch, "fuzz", -1);

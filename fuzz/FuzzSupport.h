@@ -40,7 +40,8 @@ inline const std::filesystem::path& scratchFolder() {
 }
 
 /// Writes the bytes to `name` under the scratch folder; returns the file's path.
-inline std::filesystem::path writeScratch(const std::string& name, const std::uint8_t* data, std::size_t size) {
+inline std::filesystem::path writeScratch(const std::string& name, const std::uint8_t* data,
+                                          std::size_t size) {
     const std::filesystem::path file = scratchFolder() / name;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -52,8 +53,7 @@ inline std::filesystem::path writeScratch(const std::string& name, const std::ui
 /// Runs a reader on the input. Refusing it with an exception is the reader's right; but
 /// std::bad_alloc and std::length_error say that a size read from the input went to the
 /// allocator unchecked, so they go on and end the run like a crash.
-template <class Read>
-void readOrRefuse(Read&& read) {
+template <class Read> void readOrRefuse(Read&& read) {
     try {
         read();
     } catch (const std::bad_alloc&) {

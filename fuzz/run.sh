@@ -29,6 +29,7 @@ fi
 logs="$BUILD/fuzz-logs"
 mkdir -p "$logs"
 export SHOWCASE_ASSETS="$PWD/assets"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 run_one() {
   local target="$1"
@@ -77,9 +78,18 @@ if [ "$failed" -ne 0 ]; then
     [ "$(cat "$logs/$target.rc" 2>/dev/null || echo 1)" = 0 ] && continue
     echo
     echo "=== $target: the report ($logs/$target.log)"
-    # The sanitizer's or libFuzzer's report, from its first line.
-    sed -n '/^==[0-9]*==ERROR\|runtime error:\|^==[0-9]*== ERROR\|ALARM:\|^fuzz: \|terminate called/,$p' \
-      "$logs/$target.log" | grep -v '^#[0-9]* *\(NEW\|REDUCE\|pulse\)' | head -40
+    # The report from its first line: the top frames of each stack below the sanitizer's and
+    # libFuzzer's own, no shadow-memory map.
+    awk '/==[0-9]+== ?ERROR|runtime error:|ALARM:|^fuzz: |terminate called/ { on = 1 }
+         /^Shadow bytes|^MS: [0-9]/ { on = 0 }
+         !on { next }
+         /^ *#[0-9]+ / {
+           if (/ in (__sanitizer|__asan|__lsan|__interceptor|fuzzer::|fuzz::|LLVMFuzzerTestOneInput|std::|operator new|malloc|calloc|realloc)/) next
+           if (++frames > 6) next
+         }
+         !/^ *#[0-9]+ / { frames = 0 }
+         { print; if (++n == 40) exit }' \
+      "$logs/$target.log"
   done
   echo
   echo "fuzz: findings above. Once its fault is fixed, keep each as a regression input:" >&2
