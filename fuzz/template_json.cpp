@@ -9,7 +9,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const InputName = "FuzzInput";
+const char* const InputName = "Fuzzed";
 
 /// A scratch assets folder: templates/ holds a link to every real template.
 const fs::path& assetsRoot() {
