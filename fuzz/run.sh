@@ -29,6 +29,8 @@ fi
 logs="$BUILD/fuzz-logs"
 mkdir -p "$logs"
 export SHOWCASE_ASSETS="$PWD/assets"
+# Inputs are written to files for the readers that take files: keep them in memory where possible.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR="${TMPDIR:-/dev/shm}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 run_one() {
