@@ -11,11 +11,13 @@ add_link_options(-fsanitize=${SHOWCASE_SANITIZE})
 
 set(sanitizer_env
   "ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_string_checks=1"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 # The software GL driver is unloaded at exit, before the leak check: what its globals still
 # pointed at then looks leaked, from a module LeakSanitizer can no longer name. Loaded from the
 # start (after the gcc sanitizer runtime, which must come first), it stays to the end, and its
-# memory is as reachable as it is. Nothing is suppressed.
+# memory is as reachable as it is: nothing of the driver needs suppressing. What other system
+# libraries leak at exit is suppressed by name in cmake/lsan.supp.
 if(SHOWCASE_SANITIZE MATCHES "address" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
                   OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
