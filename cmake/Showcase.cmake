@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
+
 # showcase_library(NAME [COMPONENTS] [DEPS targets...] [EXCLUDE files...])
 # One library per folder, made of every .cpp in it; headers are included as "folder/File.h".
 # COMPONENTS marks a library whose classes register themselves: the showcase app links it whole.
@@ -42,4 +44,28 @@ function(showcase_test name)
   showcase_link_components(${name} ${ARG_COMPONENTS})
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SHOWCASE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+endfunction()
+
+# showcase_fuzz_target(NAME [DEPS targets...] [COMPONENTS libs...])
+# fuzz/NAME.cpp defines LLVMFuzzerTestOneInput for one reader of outside input. The fuzz build
+# (SHOWCASE_FUZZ) makes it the libFuzzer program fuzz_NAME; every other build makes it the
+# program replay_NAME and the test FuzzReplay.NAME, which feeds it every file of
+# fuzz/corpus/NAME and fuzz/regressions/NAME.
+function(showcase_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "DEPS;COMPONENTS" ${ARGN})
+  if(SHOWCASE_FUZZ)
+    set(program fuzz_${name})
+    add_executable(${program} ${CMAKE_SOURCE_DIR}/fuzz/${name}.cpp)
+    target_link_options(${program} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets ${program})
+  else()
+    set(program replay_${name})
+    add_executable(${program} ${CMAKE_SOURCE_DIR}/fuzz/${name}.cpp ${CMAKE_SOURCE_DIR}/tests/fuzz/Replay.cpp)
+    add_test(NAME FuzzReplay.${name}
+             COMMAND ${program} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name} ${CMAKE_SOURCE_DIR}/fuzz/regressions/${name}
+             WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(FuzzReplay.${name} PROPERTIES ENVIRONMENT "SHOWCASE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+  endif()
+  target_link_libraries(${program} PRIVATE ${ARG_DEPS})
+  showcase_link_components(${program} ${ARG_COMPONENTS})
 endfunction()
