@@ -12,6 +12,8 @@ PACKAGES=(
   libcurl4-openssl-dev
   # web view (WPE WebKit, offscreen through the fdo backend), camera (V4L2 headers), firing sound
   libwpewebkit-1.1-dev libwpebackend-fdo-1.0-dev libwpe-1.0-dev libwayland-dev libsoup-3.0-dev linux-libc-dev
+  # The runtime peer that the binary definition tests read and write against (tests/peer).
+  mono-mcs mono-runtime
 )
 
 missing=()

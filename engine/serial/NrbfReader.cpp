@@ -1,0 +1,469 @@
+#include "engine/serial/NrbfReader.h"
+
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+
+namespace {
+
+class Reader {
+public:
+    Reader(std::span<const std::uint8_t> bytes, const NrbfReader::Limits& limits)
+        : in_(bytes), limits_(limits) {}
+
+    NrbfGraph run() {
+        if (record() != NrbfRecord::SerializedStreamHeader) fail("the stream does not start with a header");
+        graph_.root = i32();
+        i32(); // header id: unused
+        const std::int32_t major = i32(), minor = i32();
+        if (major != 1 || minor != 0)
+            fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
+        for (;;) {
+            const std::size_t at = pos_;
+            const NrbfRecord r = record();
+            if (r == NrbfRecord::MessageEnd) break;
+            if (r == NrbfRecord::BinaryLibrary) {
+                libraryRecord();
+                continue;
+            }
+            if (!objectRecord(r, 0))
+                fail("record " + std::to_string(static_cast<int>(r)) + " cannot stand alone", at);
+        }
+        finish();
+        return std::move(graph_);
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const { fail(what, pos_); }
+    [[noreturn]] void fail(const std::string& what, std::size_t at) const {
+        throw NrbfError("binary object stream, byte " + std::to_string(at) + ": " + what);
+    }
+
+    void need(std::size_t n) const {
+        if (in_.size() - pos_ < n)
+            fail("the stream ends early (" + std::to_string(n) + " more bytes needed)");
+    }
+    std::size_t left() const { return in_.size() - pos_; }
+    std::uint8_t u8() {
+        need(1);
+        return in_[pos_++];
+    }
+    std::uint64_t le(int size) {
+        need(static_cast<std::size_t>(size));
+        std::uint64_t v = 0;
+        for (int i = 0; i < size; ++i)
+            v |= static_cast<std::uint64_t>(in_[pos_++]) << (8 * i);
+        return v;
+    }
+    std::int32_t i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(le(4))); }
+    NrbfRecord record() { return static_cast<NrbfRecord>(u8()); }
+
+    /// A count that must be at least 0 and at most what `bytesEach` bytes per item leave room for.
+    std::int32_t count(const char* what, std::size_t bytesEach) {
+        const std::size_t at = pos_;
+        const std::int32_t n = i32();
+        if (n < 0) fail(std::string("negative ") + what + " " + std::to_string(n), at);
+        if (bytesEach && static_cast<std::size_t>(n) > left() / bytesEach)
+            fail(std::string(what) + " " + std::to_string(n) + " is more than the " + std::to_string(left()) +
+                     " bytes left can hold",
+                 at);
+        return n;
+    }
+
+    std::string text() {
+        std::uint32_t n = 0;
+        for (int shift = 0;; shift += 7) {
+            if (shift > 28) fail("a text length takes more than 5 bytes");
+            const std::uint8_t b = u8();
+            n |= static_cast<std::uint32_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) break;
+        }
+        if (n > 0x7FFFFFFF) fail("a text length " + std::to_string(n) + " does not fit 31 bits");
+        need(n);
+        std::string s(reinterpret_cast<const char*>(in_.data() + pos_), n);
+        pos_ += n;
+        return s;
+    }
+
+    void countValues(std::size_t n) {
+        if (n > limits_.maxValues - values_)
+            fail("the graph holds more than " + std::to_string(limits_.maxValues) + " values");
+        values_ += n;
+    }
+
+    void libraryRecord() {
+        const std::int32_t id = i32();
+        std::string name = text();
+        if (!libraries_.emplace(id, std::move(name)).second)
+            fail("library id " + std::to_string(id) + " is used twice");
+    }
+
+    /// Libraries are sent before the first record that names them.
+    const std::string& libraryName(std::int32_t id) {
+        auto it = libraries_.find(id);
+        if (it == libraries_.end()) fail("library " + std::to_string(id) + " has not been defined", pos_ - 4);
+        return it->second;
+    }
+
+    NrbfPrimitive primitiveType() {
+        const std::uint8_t p = u8();
+        switch (static_cast<NrbfPrimitive>(p)) {
+        case NrbfPrimitive::Boolean:
+        case NrbfPrimitive::Byte:
+        case NrbfPrimitive::Char:
+        case NrbfPrimitive::Double:
+        case NrbfPrimitive::Int16:
+        case NrbfPrimitive::Int32:
+        case NrbfPrimitive::Int64:
+        case NrbfPrimitive::SByte:
+        case NrbfPrimitive::Single:
+        case NrbfPrimitive::UInt16:
+        case NrbfPrimitive::UInt32:
+        case NrbfPrimitive::UInt64:
+            return static_cast<NrbfPrimitive>(p);
+        default:
+            fail("unsupported primitive type " + std::to_string(p), pos_ - 1);
+        }
+    }
+
+    NrbfValue primitive(NrbfPrimitive p) {
+        NrbfValue v;
+        v.kind = NrbfValue::Kind::Primitive;
+        v.primitive = p;
+        auto signExtend = [](std::uint64_t x, int bits) {
+            const std::uint64_t m = 1ull << (bits - 1);
+            return (x ^ m) - m;
+        };
+        switch (p) {
+        case NrbfPrimitive::Boolean:
+        case NrbfPrimitive::Byte:
+            v.bits = le(1);
+            break;
+        case NrbfPrimitive::SByte:
+            v.bits = signExtend(le(1), 8);
+            break;
+        case NrbfPrimitive::Int16:
+            v.bits = signExtend(le(2), 16);
+            break;
+        case NrbfPrimitive::UInt16:
+            v.bits = le(2);
+            break;
+        case NrbfPrimitive::Int32:
+            v.bits = signExtend(le(4), 32);
+            break;
+        case NrbfPrimitive::UInt32:
+        case NrbfPrimitive::Single:
+            v.bits = le(4);
+            break;
+        case NrbfPrimitive::Int64:
+        case NrbfPrimitive::UInt64:
+        case NrbfPrimitive::Double:
+            v.bits = le(8);
+            break;
+        case NrbfPrimitive::Char: {
+            // One UTF-8 encoded character.
+            const std::uint8_t lead = u8();
+            const int extra = lead < 0x80 ? 0 : lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+            if (extra < 0) fail("a character does not start a UTF-8 sequence", pos_ - 1);
+            std::uint64_t c = extra ? lead & (0x3F >> extra) : lead;
+            for (int i = 0; i < extra; ++i)
+                c = c << 6 | (u8() & 0x3F);
+            v.bits = c;
+            break;
+        }
+        default:
+            fail("unsupported primitive type");
+        }
+        return v;
+    }
+
+    NrbfType typeInfo(NrbfBinaryType kind) {
+        NrbfType t;
+        t.kind = kind;
+        switch (kind) {
+        case NrbfBinaryType::Primitive:
+        case NrbfBinaryType::PrimitiveArray:
+            t.primitive = primitiveType();
+            break;
+        case NrbfBinaryType::SystemClass:
+            t.className = text();
+            break;
+        case NrbfBinaryType::Class: {
+            t.className = text();
+            t.library = libraryName(i32());
+            break;
+        }
+        case NrbfBinaryType::String:
+        case NrbfBinaryType::Object:
+        case NrbfBinaryType::ObjectArray:
+        case NrbfBinaryType::StringArray:
+            break;
+        default:
+            fail("unknown member type " + std::to_string(static_cast<int>(kind)), pos_ - 1);
+        }
+        return t;
+    }
+
+    NrbfBinaryType binaryType() {
+        const std::uint8_t k = u8();
+        if (k > static_cast<std::uint8_t>(NrbfBinaryType::PrimitiveArray))
+            fail("unknown member type " + std::to_string(k), pos_ - 1);
+        return static_cast<NrbfBinaryType>(k);
+    }
+
+    std::int32_t newId(std::size_t at) {
+        const std::int32_t id = i32();
+        if (id == 0) fail("object id 0", at);
+        if (seen_.count(id)) fail("object id " + std::to_string(id) + " is used twice", at);
+        seen_.insert(id);
+        return id;
+    }
+
+    /// Reads an object record (string, class or array) into the graph; false for a record
+    /// kind that is not an object.
+    bool objectRecord(NrbfRecord r, int depth, std::int32_t* idOut = nullptr) {
+        const std::size_t at = pos_ - 1;
+        if (depth > limits_.maxDepth)
+            fail("records nested deeper than " + std::to_string(limits_.maxDepth), at);
+        NrbfObject o;
+        std::int32_t id = 0;
+        switch (r) {
+        case NrbfRecord::BinaryObjectString:
+            id = newId(at);
+            o.kind = NrbfObject::Kind::String;
+            o.text = text();
+            break;
+        case NrbfRecord::ClassWithId:
+        case NrbfRecord::SystemClassWithMembers:
+        case NrbfRecord::ClassWithMembers:
+        case NrbfRecord::SystemClassWithMembersAndTypes:
+        case NrbfRecord::ClassWithMembersAndTypes:
+            id = newId(at);
+            o.kind = NrbfObject::Kind::Class;
+            o.classInfo = classInfo(r, id, at);
+            o.valueType = depth > 0;
+            members(o, depth);
+            break;
+        case NrbfRecord::BinaryArray:
+        case NrbfRecord::ArraySinglePrimitive:
+        case NrbfRecord::ArraySingleObject:
+        case NrbfRecord::ArraySingleString:
+            id = newId(at);
+            o.kind = NrbfObject::Kind::Array;
+            array(r, o, depth);
+            break;
+        case NrbfRecord::SerializedStreamHeader:
+        case NrbfRecord::MemberPrimitiveTyped:
+        case NrbfRecord::MemberReference:
+        case NrbfRecord::ObjectNull:
+        case NrbfRecord::MessageEnd:
+        case NrbfRecord::BinaryLibrary:
+        case NrbfRecord::ObjectNullMultiple256:
+        case NrbfRecord::ObjectNullMultiple:
+            return false;
+        default:
+            fail("unknown record kind " + std::to_string(static_cast<int>(r)), at);
+        }
+        graph_.insert(id, std::move(o));
+        if (idOut) *idOut = id;
+        return true;
+    }
+
+    NrbfClassInfoPtr classInfo(NrbfRecord r, std::int32_t id, std::size_t at) {
+        if (r == NrbfRecord::ClassWithId) {
+            const std::int32_t metadataId = i32();
+            auto it = metadata_.find(metadataId);
+            if (it == metadata_.end())
+                fail("class metadata of object " + std::to_string(metadataId) + " has not been sent", at);
+            metadata_.emplace(id, it->second);
+            return it->second;
+        }
+        auto info = std::make_shared<NrbfClassInfo>();
+        info->name = text();
+        const std::int32_t n = count("member count", 1);
+        info->members.resize(static_cast<std::size_t>(n));
+        for (auto& m : info->members)
+            m.name = text();
+        info->hasTypes =
+            r == NrbfRecord::SystemClassWithMembersAndTypes || r == NrbfRecord::ClassWithMembersAndTypes;
+        if (info->hasTypes) {
+            std::vector<NrbfBinaryType> kinds(info->members.size());
+            for (auto& k : kinds)
+                k = binaryType();
+            for (std::size_t i = 0; i < kinds.size(); ++i)
+                info->members[i].type = typeInfo(kinds[i]);
+        }
+        if (r == NrbfRecord::ClassWithMembers || r == NrbfRecord::ClassWithMembersAndTypes)
+            info->library = libraryName(i32());
+        metadata_.emplace(id, info);
+        return info;
+    }
+
+    void members(NrbfObject& o, int depth) {
+        const auto& ms = o.classInfo->members;
+        countValues(ms.size());
+        o.values.reserve(ms.size());
+        for (const auto& m : ms) {
+            if (o.classInfo->hasTypes && m.type.kind == NrbfBinaryType::Primitive) {
+                o.values.push_back(primitive(m.type.primitive));
+                continue;
+            }
+            std::size_t nulls = 0;
+            o.values.push_back(valueRecord(depth, nulls));
+            if (nulls) fail("a run of nulls stands for a class member");
+        }
+    }
+
+    /// One value record: null, primitive, reference, or an object written inline. A run of
+    /// nulls is returned as one null with the run's length in `nulls`.
+    NrbfValue valueRecord(int depth, std::size_t& nulls) {
+        for (;;) {
+            const std::size_t at = pos_;
+            const NrbfRecord r = record();
+            switch (r) {
+            case NrbfRecord::ObjectNull:
+                return NrbfValue::Null();
+            case NrbfRecord::ObjectNullMultiple256:
+                nulls = u8();
+                if (nulls == 0) fail("a run of zero nulls", at);
+                return NrbfValue::Null();
+            case NrbfRecord::ObjectNullMultiple: {
+                const std::int32_t n = i32();
+                if (n <= 0) fail("a run of " + std::to_string(n) + " nulls", at);
+                nulls = static_cast<std::size_t>(n);
+                return NrbfValue::Null();
+            }
+            case NrbfRecord::MemberReference: {
+                const std::int32_t ref = i32();
+                references_.emplace_back(ref, at);
+                return NrbfValue::Ref(ref);
+            }
+            case NrbfRecord::MemberPrimitiveTyped:
+                return primitive(primitiveType());
+            case NrbfRecord::BinaryLibrary:
+                libraryRecord();
+                continue;
+            default: {
+                std::int32_t id = 0;
+                if (!objectRecord(r, depth + 1, &id))
+                    fail("record " + std::to_string(static_cast<int>(r)) + " where a value belongs", at);
+                return NrbfValue::Ref(id);
+            }
+            }
+        }
+    }
+
+    void array(NrbfRecord r, NrbfObject& o, int depth) {
+        const std::size_t at = pos_;
+        std::int32_t length = 0;
+        switch (r) {
+        case NrbfRecord::BinaryArray: {
+            const std::uint8_t shape = u8();
+            const std::int32_t rank = i32();
+            if (rank != 1) fail("arrays of rank " + std::to_string(rank) + " are not supported", at);
+            if (shape != 0 && shape != 1 && shape != 3 && shape != 4)
+                fail("array shape " + std::to_string(shape) + " is not supported", at);
+            length = count("array length", 0);
+            if (shape >= 3) i32(); // lower bound: the elements are the same either way
+            o.elementType = typeInfo(binaryType());
+            break;
+        }
+        case NrbfRecord::ArraySinglePrimitive:
+            length = count("array length", 0);
+            o.elementType = NrbfType::Primitive(primitiveType());
+            break;
+        case NrbfRecord::ArraySingleObject:
+            length = count("array length", 0);
+            o.elementType.kind = NrbfBinaryType::Object;
+            break;
+        default:
+            length = count("array length", 0);
+            o.elementType = NrbfType::String();
+        }
+        const auto n = static_cast<std::size_t>(length);
+        if (o.elementType.kind == NrbfBinaryType::Primitive) {
+            if (n > left())
+                fail("array length " + std::to_string(n) + " is more than the bytes left can hold", at);
+            countValues(n);
+            o.values.reserve(n);
+            for (std::size_t i = 0; i < n; ++i)
+                o.values.push_back(primitive(o.elementType.primitive));
+            return;
+        }
+        // Each element takes at least one byte, except inside a run of nulls: grow as read.
+        while (o.values.size() < n) {
+            std::size_t nulls = 0;
+            NrbfValue v = valueRecord(depth, nulls);
+            const std::size_t add = nulls ? nulls : 1;
+            if (add > n - o.values.size())
+                fail("a run of " + std::to_string(add) + " nulls overruns an array of " + std::to_string(n));
+            countValues(add);
+            o.values.insert(o.values.end(), add, v);
+        }
+    }
+
+    void finish() {
+        for (const auto& [ref, at] : references_)
+            if (!graph_.contains(ref))
+                fail("a reference to object " + std::to_string(ref) + ", which the stream does not hold", at);
+        if (!graph_.contains(graph_.root))
+            fail("the root object " + std::to_string(graph_.root) + " is not in the stream");
+        refuseCycles();
+    }
+
+    /// Depth-first over every object, iteratively, so a long chain cannot exhaust the stack.
+    void refuseCycles() {
+        enum : std::uint8_t { Unseen, Open, Done };
+        std::unordered_map<std::int32_t, std::uint8_t> state;
+        std::vector<std::pair<std::int32_t, std::size_t>> stack;
+        for (const std::int32_t start : seen_) {
+            if (state[start] != Unseen) continue;
+            stack.emplace_back(start, 0);
+            state[start] = Open;
+            while (!stack.empty()) {
+                auto& [id, next] = stack.back();
+                const auto& values = graph_.at(id).values;
+                while (next < values.size() && values[next].kind != NrbfValue::Kind::Reference)
+                    ++next;
+                if (next == values.size()) {
+                    state[id] = Done;
+                    stack.pop_back();
+                    continue;
+                }
+                const std::int32_t to = values[next++].ref;
+                auto& s = state[to];
+                if (s == Open)
+                    throw NrbfError("binary object stream: object " + std::to_string(to) +
+                                    " refers back to itself through its members (a cycle)");
+                if (s == Unseen) {
+                    s = Open;
+                    stack.emplace_back(to, 0);
+                }
+            }
+        }
+    }
+
+    std::span<const std::uint8_t> in_;
+    const NrbfReader::Limits& limits_;
+    std::size_t pos_ = 0;
+    std::size_t values_ = 0;
+    NrbfGraph graph_;
+    std::unordered_map<std::int32_t, std::string> libraries_;
+    std::unordered_map<std::int32_t, NrbfClassInfoPtr> metadata_;
+    std::unordered_set<std::int32_t> seen_;
+    std::vector<std::pair<std::int32_t, std::size_t>> references_;
+};
+
+} // namespace
+
+NrbfGraph NrbfReader::Read(std::span<const std::uint8_t> bytes) {
+    return Read(bytes, Limits{});
+}
+
+NrbfGraph NrbfReader::Read(std::span<const std::uint8_t> bytes, const Limits& limits) {
+    return Reader(bytes, limits).run();
+}
+
+} // namespace engine
