@@ -1,5 +1,11 @@
 #include "avatar/definition/BinaryDefinition.h"
 
+#include <array>
+#include <bit>
+#include <optional>
+#include <span>
+#include <string_view>
+
 namespace avatar {
 
 using engine::NrbfBinaryType;
@@ -42,6 +48,11 @@ struct Classes {
                                                     {"aCol", NrbfType::Primitive(NrbfPrimitive::UInt32)}});
     NrbfClassInfoPtr dna = makeClass(
         "DnaDef", {{"Name", NrbfType::String()}, {"val", NrbfType::Primitive(NrbfPrimitive::Int32)}});
+    // Element types of the arrays.
+    NrbfType text = NrbfType::String();
+    NrbfType sharedColorElement = classType("SharedColorDef");
+    NrbfType colorElement = classType("ColorDef");
+    NrbfType dnaElement = classType("DnaDef");
 };
 
 const Classes& classes() {
@@ -53,128 +64,168 @@ class GraphBuilder {
 public:
     NrbfGraph graph;
 
+    explicit GraphBuilder(std::size_t texts) : strings_(std::bit_ceil(2 * texts + 2)) {}
+
+    /// Equal texts become one string object, as the runtime writes interned texts once. The
+    /// table (open addressing, sized for every text of the definition) views the definition's
+    /// own strings, which outlive the builder.
     NrbfValue text(const std::string& s) {
-        return s.empty() ? NrbfValue::Null() : NrbfValue::Ref(graph.addString(s));
+        if (s.empty()) return NrbfValue::Null();
+        const std::size_t mask = strings_.size() - 1;
+        for (std::size_t i = std::hash<std::string_view>()(s) & mask;; i = (i + 1) & mask) {
+            auto& [key, id] = strings_[i];
+            if (id == 0) {
+                key = s;
+                id = graph.addText(s);
+            }
+            if (key == s) return NrbfValue::Ref(id);
+        }
     }
 
-    NrbfValue value(const NrbfClassInfoPtr& info, std::vector<NrbfValue> values) {
+    NrbfValue value(const NrbfClassInfoPtr& info, std::initializer_list<NrbfValue> values) {
         NrbfObject o;
         o.kind = NrbfObject::Kind::Class;
-        o.classInfo = info;
+        o.classInfo = info.get(); // the classes are static
         o.valueType = true;
-        o.values = std::move(values);
-        return NrbfValue::Ref(graph.add(std::move(o)));
+        return NrbfValue::Ref(graph.add(std::move(o), values));
     }
 
     template <class T, class F>
-    NrbfValue array(const std::vector<T>& items, NrbfType elementType, F element) {
+    NrbfValue array(const std::vector<T>& items, const NrbfType& elementType, F element) {
+        std::vector<NrbfValue> values;
+        values.reserve(items.size());
+        for (const T& item : items)
+            values.push_back(element(item));
         NrbfObject o;
         o.kind = NrbfObject::Kind::Array;
-        o.elementType = std::move(elementType);
-        o.values.reserve(items.size());
-        for (const T& item : items)
-            o.values.push_back(element(item));
-        return NrbfValue::Ref(graph.add(std::move(o)));
-    }
-};
-
-/// Reads the members of one class object, naming the class and member in every error.
-class ObjectView {
-public:
-    ObjectView(const NrbfGraph& graph, const NrbfValue& v, const char* className, const std::string& where)
-        : graph_(graph), where_(where) {
-        if (v.kind != NrbfValue::Kind::Reference)
-            throw NrbfError(where + " is not an object of " + className);
-        object_ = &graph.at(v.ref);
-        if (object_->kind != NrbfObject::Kind::Class || object_->classInfo->name != className)
-            throw NrbfError(where + " is not an object of " + className);
-    }
-
-    const NrbfValue& member(const char* name) const {
-        const NrbfValue* v = NrbfGraph::member(*object_, name);
-        if (!v) throw NrbfError(where_ + " has no member " + name);
-        return *v;
-    }
-
-    std::string text(const char* name) const {
-        const NrbfValue& v = member(name);
-        if (v.isNull()) return {};
-        const NrbfObject* s = v.kind == NrbfValue::Kind::Reference ? &graph_.at(v.ref) : nullptr;
-        if (!s || s->kind != NrbfObject::Kind::String)
-            throw NrbfError(where_ + "." + name + " is not a text");
-        return s->text;
-    }
-
-    std::int32_t int32(const char* name) const {
-        const NrbfValue& v = member(name);
-        if (v.kind != NrbfValue::Kind::Primitive || v.primitive != NrbfPrimitive::Int32)
-            throw NrbfError(where_ + "." + name + " is not a 32-bit integer");
-        return static_cast<std::int32_t>(v.bits);
-    }
-
-    std::uint32_t uint32(const char* name) const {
-        const NrbfValue& v = member(name);
-        if (v.kind != NrbfValue::Kind::Primitive || v.primitive != NrbfPrimitive::UInt32)
-            throw NrbfError(where_ + "." + name + " is not a 32-bit unsigned integer");
-        return static_cast<std::uint32_t>(v.bits);
-    }
-
-    /// The elements of an array member; nullptr for a null member.
-    const std::vector<NrbfValue>* array(const char* name) const {
-        const NrbfValue& v = member(name);
-        if (v.isNull()) return nullptr;
-        const NrbfObject* a = v.kind == NrbfValue::Kind::Reference ? &graph_.at(v.ref) : nullptr;
-        if (!a || a->kind != NrbfObject::Kind::Array)
-            throw NrbfError(where_ + "." + name + " is not an array");
-        return &a->values;
-    }
-
-    std::string at(const char* name, std::size_t i) const {
-        return where_ + "." + name + "[" + std::to_string(i) + "]";
+        o.elementType = &elementType; // the types are static
+        return NrbfValue::Ref(graph.add(std::move(o), values));
     }
 
 private:
-    const NrbfGraph& graph_;
-    const NrbfObject* object_ = nullptr;
-    std::string where_;
+    std::vector<std::pair<std::string_view, std::int32_t>> strings_;
 };
 
-std::string elementText(const NrbfGraph& graph, const NrbfValue& v, const std::string& where) {
-    if (v.isNull()) return {};
-    const NrbfObject* s = v.kind == NrbfValue::Kind::Reference ? &graph.at(v.ref) : nullptr;
-    if (!s || s->kind != NrbfObject::Kind::String) throw NrbfError(where + " is not a text");
-    return s->text;
-}
+/// Where a value sits in the definition; only rendered when it is reported.
+struct Where {
+    const Where* parent = nullptr;
+    const char* name = nullptr;
+    std::size_t index = 0;
+    bool indexed = false;
+
+    std::string str() const {
+        std::string head = parent ? parent->str() : std::string();
+        if (indexed) return head + "." + name + "[" + std::to_string(index) + "]";
+        return head.empty() ? std::string(name) : head + "." + name;
+    }
+};
+
+/// A class as the reader expects it: its name and the members it reads, looked up once per
+/// class metadata of the stream (the elements of an array share theirs).
+struct Layout {
+    const char* className;
+    std::array<const char*, 4> members;
+    const NrbfClassInfo* seen = nullptr;
+    std::array<std::size_t, 4> index{};
+
+    void check(const NrbfObject& o, const NrbfGraph& graph, const Where& where) {
+        if (o.kind == NrbfObject::Kind::Class && o.classInfo == seen) return;
+        if (o.kind != NrbfObject::Kind::Class || o.classInfo->name != className)
+            throw NrbfError(where.str() + " is not an object of " + className);
+        for (std::size_t k = 0; k < members.size() && members[k]; ++k) {
+            const NrbfValue* v = graph.member(o, members[k]);
+            if (!v) throw NrbfError(where.str() + " has no member " + members[k]);
+            index[k] = static_cast<std::size_t>(v - graph.values(o).data());
+        }
+        seen = o.classInfo;
+    }
+};
+
+/// Reads the members of one class object by their place in its layout, naming the class and
+/// member in every error.
+class ObjectView {
+public:
+    ObjectView(const NrbfGraph& graph, const NrbfValue& v, Layout& layout, const Where& where)
+        : graph_(graph), layout_(layout), where_(where) {
+        if (v.kind != NrbfValue::Kind::Reference)
+            throw NrbfError(where.str() + " is not an object of " + layout.className);
+        const NrbfObject& o = graph.at(v.ref);
+        layout.check(o, graph, where);
+        values_ = graph.values(o);
+    }
+
+    const NrbfValue& member(std::size_t k) const { return values_[layout_.index[k]]; }
+
+    std::string text(std::size_t k) const { return textOf(graph_, member(k), at(k)); }
+    std::int32_t int32(std::size_t k) const {
+        return static_cast<std::int32_t>(primitive(k, NrbfPrimitive::Int32, "a 32-bit integer"));
+    }
+    std::uint32_t uint32(std::size_t k) const {
+        return static_cast<std::uint32_t>(primitive(k, NrbfPrimitive::UInt32, "a 32-bit unsigned integer"));
+    }
+
+    /// The elements of an array member; none for a null member.
+    std::optional<std::span<const NrbfValue>> array(std::size_t k) const {
+        const NrbfValue& v = member(k);
+        if (v.isNull()) return std::nullopt;
+        const NrbfObject* a = v.kind == NrbfValue::Kind::Reference ? &graph_.at(v.ref) : nullptr;
+        if (!a || a->kind != NrbfObject::Kind::Array) throw NrbfError(at(k).str() + " is not an array");
+        return graph_.values(*a);
+    }
+
+    Where at(std::size_t k) const { return Where{&where_, layout_.members[k]}; }
+    Where at(std::size_t k, std::size_t i) const { return Where{&where_, layout_.members[k], i, true}; }
+
+    static std::string textOf(const NrbfGraph& graph, const NrbfValue& v, const Where& where) {
+        if (v.isNull()) return {};
+        const NrbfObject* s = v.kind == NrbfValue::Kind::Reference ? &graph.at(v.ref) : nullptr;
+        if (!s || s->kind != NrbfObject::Kind::String) throw NrbfError(where.str() + " is not a text");
+        return std::string(graph.text(*s));
+    }
+
+private:
+    std::uint64_t primitive(std::size_t k, NrbfPrimitive type, const char* what) const {
+        const NrbfValue& v = member(k);
+        if (v.kind != NrbfValue::Kind::Primitive || v.primitive != type)
+            throw NrbfError(at(k).str() + " is not " + what);
+        return v.bits;
+    }
+
+    const NrbfGraph& graph_;
+    const Layout& layout_;
+    const Where& where_;
+    std::span<const NrbfValue> values_;
+};
 
 } // namespace
 
 NrbfGraph BinaryDefinition::ToGraph(const AvatarDefinition& adf) {
     const Classes& c = classes();
-    GraphBuilder b;
-    std::vector<NrbfValue> members{b.text(adf.RaceName), NrbfValue::Null(), NrbfValue::Null(),
-                                   NrbfValue::Null()};
+    std::size_t texts = 1 + (adf.Wardrobe ? adf.Wardrobe->size() : 0) + (adf.Dna ? adf.Dna->size() : 0) +
+                        (adf.Colors ? adf.Colors->size() : 0);
+    GraphBuilder b(texts);
+    b.graph.reserve(8 + 3 * texts, 8 + 4 * texts, 16 * texts);
+    NrbfValue race = b.text(adf.RaceName), wardrobe, colors, dna;
     if (adf.Wardrobe)
-        members[1] =
-            b.array(*adf.Wardrobe, NrbfType::String(), [&](const std::string& s) { return b.text(s); });
+        wardrobe = b.array(*adf.Wardrobe, c.text, [&](const std::string& s) { return b.text(s); });
     if (adf.Colors)
-        members[2] = b.array(*adf.Colors, classType("SharedColorDef"), [&](const SharedColorDef& s) {
-            NrbfValue channels = b.array(s.channels, classType("ColorDef"), [&](const ColorDef& d) {
+        colors = b.array(*adf.Colors, c.sharedColorElement, [&](const SharedColorDef& s) {
+            NrbfValue channels = b.array(s.channels, c.colorElement, [&](const ColorDef& d) {
                 return b.value(c.color, {NrbfValue::Int32(d.chan), NrbfValue::UInt32(d.mCol),
                                          NrbfValue::UInt32(d.aCol)});
             });
             return b.value(c.sharedColor, {b.text(s.name), NrbfValue::Int32(s.count), channels});
         });
     if (adf.Dna)
-        members[3] = b.array(*adf.Dna, classType("DnaDef"), [&](const DnaDef& d) {
+        dna = b.array(*adf.Dna, c.dnaElement, [&](const DnaDef& d) {
             return b.value(c.dna, {b.text(d.Name), NrbfValue::Int32(d.val)});
         });
-    const NrbfValue definition = b.value(c.definition, std::move(members));
+    const NrbfValue definition = b.value(c.definition, {race, wardrobe, colors, dna});
 
     NrbfObject root;
     root.kind = NrbfObject::Kind::Class;
-    root.classInfo = c.binary;
-    root.values = {definition};
-    b.graph.root = b.graph.add(std::move(root));
+    root.classInfo = c.binary.get();
+    b.graph.root = b.graph.add(std::move(root), {definition});
     return std::move(b.graph);
 }
 
@@ -187,39 +238,50 @@ AvatarDefinition BinaryDefinition::FromGraph(const NrbfGraph& graph) {
         throw InvalidCastException("Unable to cast object of type '" + rootClass +
                                    "' to type 'BinaryDefinition'.");
 
-    const ObjectView bd(graph, NrbfValue::Ref(graph.root), "BinaryDefinition", "BinaryDefinition");
-    const ObjectView d(graph, bd.member("adf"), "AvatarDefinition", "adf");
+    Layout binary{"BinaryDefinition", {"adf"}};
+    Layout definition{"AvatarDefinition", {"RaceName", "Wardrobe", "Colors", "Dna"}};
+    Layout sharedColor{"SharedColorDef", {"name", "count", "channels"}};
+    Layout color{"ColorDef", {"chan", "mCol", "aCol"}};
+    Layout dnaDef{"DnaDef", {"Name", "val"}};
+
+    const Where top{nullptr, "BinaryDefinition"};
+    const ObjectView bd(graph, NrbfValue::Ref(graph.root), binary, top);
+    const Where adfAt = bd.at(0);
+    const ObjectView d(graph, bd.member(0), definition, adfAt);
     AvatarDefinition adf;
-    adf.RaceName = d.text("RaceName");
-    if (const auto* w = d.array("Wardrobe")) {
+    adf.RaceName = d.text(0);
+    if (const auto w = d.array(1)) {
         adf.Wardrobe.emplace();
         adf.Wardrobe->reserve(w->size());
         for (std::size_t i = 0; i < w->size(); ++i)
-            adf.Wardrobe->push_back(elementText(graph, (*w)[i], d.at("Wardrobe", i)));
+            adf.Wardrobe->push_back(ObjectView::textOf(graph, (*w)[i], d.at(1, i)));
     }
-    if (const auto* cs = d.array("Colors")) {
+    if (const auto cs = d.array(2)) {
         adf.Colors.emplace();
         adf.Colors->reserve(cs->size());
         for (std::size_t i = 0; i < cs->size(); ++i) {
-            const ObjectView sc(graph, (*cs)[i], "SharedColorDef", d.at("Colors", i));
-            SharedColorDef def(sc.text("name"), sc.int32("count"));
+            const Where at = d.at(2, i);
+            const ObjectView sc(graph, (*cs)[i], sharedColor, at);
+            SharedColorDef def(sc.text(0), sc.int32(1));
             // The definition has no absent channel list: a null one reads as empty.
-            if (const auto* chs = sc.array("channels")) {
+            if (const auto chs = sc.array(2)) {
                 def.channels.reserve(chs->size());
                 for (std::size_t k = 0; k < chs->size(); ++k) {
-                    const ObjectView cd(graph, (*chs)[k], "ColorDef", sc.at("channels", k));
-                    def.channels.emplace_back(cd.int32("chan"), cd.uint32("mCol"), cd.uint32("aCol"));
+                    const Where chAt = sc.at(2, k);
+                    const ObjectView cd(graph, (*chs)[k], color, chAt);
+                    def.channels.emplace_back(cd.int32(0), cd.uint32(1), cd.uint32(2));
                 }
             }
             adf.Colors->push_back(std::move(def));
         }
     }
-    if (const auto* ds = d.array("Dna")) {
+    if (const auto ds = d.array(3)) {
         adf.Dna.emplace();
         adf.Dna->reserve(ds->size());
         for (std::size_t i = 0; i < ds->size(); ++i) {
-            const ObjectView dd(graph, (*ds)[i], "DnaDef", d.at("Dna", i));
-            adf.Dna->emplace_back(dd.text("Name"), dd.int32("val"));
+            const Where at = d.at(3, i);
+            const ObjectView dd(graph, (*ds)[i], dnaDef, at);
+            adf.Dna->emplace_back(dd.text(0), dd.int32(1));
         }
     }
     return adf;

@@ -2,40 +2,39 @@
 
 namespace engine {
 
-const NrbfObject& NrbfGraph::at(std::int32_t id) const {
-    auto it = objects_.find(id);
-    if (it == objects_.end()) throw NrbfError("the graph holds no object " + std::to_string(id));
-    return it->second;
+std::int32_t NrbfGraph::add(NrbfObject object, std::span<const NrbfValue> values) {
+    if (object.kind == NrbfObject::Kind::String) throw NrbfError("strings are added with addText");
+    if (values_.size() + values.size() > UINT32_MAX) throw NrbfError("the graph holds too many values");
+    object.first = static_cast<std::uint32_t>(values_.size());
+    object.count = static_cast<std::uint32_t>(values.size());
+    values_.insert(values_.end(), values.begin(), values.end());
+    objects_.push_back(std::move(object));
+    return static_cast<std::int32_t>(objects_.size());
 }
 
-std::int32_t NrbfGraph::add(NrbfObject object) {
-    while (objects_.count(next_))
-        ++next_;
-    const std::int32_t id = next_++;
-    objects_.emplace(id, std::move(object));
-    return id;
-}
-
-void NrbfGraph::insert(std::int32_t id, NrbfObject object) {
-    if (!objects_.emplace(id, std::move(object)).second)
-        throw NrbfError("object id " + std::to_string(id) + " is used twice");
+std::int32_t NrbfGraph::addText(std::string_view text) {
+    if (texts_.size() + text.size() > UINT32_MAX) throw NrbfError("the graph holds too much text");
+    NrbfObject s;
+    s.kind = NrbfObject::Kind::String;
+    s.first = static_cast<std::uint32_t>(texts_.size());
+    s.count = static_cast<std::uint32_t>(text.size());
+    texts_.append(text);
+    objects_.push_back(s);
+    return static_cast<std::int32_t>(objects_.size());
 }
 
 std::int32_t NrbfGraph::addString(const std::string& text) {
     if (auto it = strings_.find(text); it != strings_.end()) return it->second;
-    NrbfObject s;
-    s.kind = NrbfObject::Kind::String;
-    s.text = text;
-    const std::int32_t id = add(std::move(s));
+    const std::int32_t id = addText(text);
     strings_.emplace(text, id);
     return id;
 }
 
-const NrbfValue* NrbfGraph::member(const NrbfObject& object, const std::string& name) {
+const NrbfValue* NrbfGraph::member(const NrbfObject& object, std::string_view name) const {
     if (object.kind != NrbfObject::Kind::Class || !object.classInfo) return nullptr;
     const auto& members = object.classInfo->members;
-    for (std::size_t i = 0; i < members.size() && i < object.values.size(); ++i)
-        if (members[i].name == name) return &object.values[i];
+    for (std::size_t i = 0; i < members.size() && i < object.count; ++i)
+        if (members[i].name == name) return &values_[object.first + i];
     return nullptr;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -107,65 +110,111 @@ using NrbfClassInfoPtr = std::shared_ptr<const NrbfClassInfo>;
 struct NrbfValue {
     enum class Kind : std::uint8_t { Null, Primitive, Reference };
 
-    Kind kind = Kind::Null;
-    NrbfPrimitive primitive = NrbfPrimitive::None;
     /// The primitive's value: integers sign- or zero-extended, floats as their bit pattern.
     std::uint64_t bits = 0;
     std::int32_t ref = 0;
+    Kind kind = Kind::Null;
+    NrbfPrimitive primitive = NrbfPrimitive::None;
 
     static NrbfValue Null() { return {}; }
-    static NrbfValue Int32(std::int32_t v) {
-        return {Kind::Primitive, NrbfPrimitive::Int32,
-                static_cast<std::uint64_t>(static_cast<std::int64_t>(v)), 0};
+    static NrbfValue Primitive(NrbfPrimitive type, std::uint64_t bits) {
+        return {bits, 0, Kind::Primitive, type};
     }
-    static NrbfValue UInt32(std::uint32_t v) { return {Kind::Primitive, NrbfPrimitive::UInt32, v, 0}; }
-    static NrbfValue Ref(std::int32_t id) { return {Kind::Reference, NrbfPrimitive::None, 0, id}; }
+    static NrbfValue Int32(std::int32_t v) {
+        return Primitive(NrbfPrimitive::Int32, static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+    }
+    static NrbfValue UInt32(std::uint32_t v) { return Primitive(NrbfPrimitive::UInt32, v); }
+    static NrbfValue Ref(std::int32_t id) { return {0, id, Kind::Reference, NrbfPrimitive::None}; }
 
     bool isNull() const { return kind == Kind::Null; }
 };
 
-/// One object of the graph.
+/// One object of the graph. Its values (members in member order, or elements), or its text,
+/// live in the graph: NrbfGraph::values(object), NrbfGraph::text(object).
 struct NrbfObject {
     enum class Kind : std::uint8_t { String, Class, Array };
 
     Kind kind = Kind::String;
-    /// String: the text (UTF-8).
-    std::string text;
-    /// Class: its metadata; `values` holds one value per member, in member order.
-    NrbfClassInfoPtr classInfo;
     /// Class: a value type, written inline where it is used instead of by reference.
     bool valueType = false;
-    /// Array: the element type; `values` holds the elements.
-    NrbfType elementType;
-    std::vector<NrbfValue> values;
+    /// Class: its metadata (shared by the objects of the class).
+    const NrbfClassInfo* classInfo = nullptr;
+    /// Array: the element type.
+    const NrbfType* elementType = nullptr;
+    /// Where the values (or, for a string, the UTF-8 text) sit in the graph.
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
 };
 
-/// An object graph with its root. Object ids are the graph's own: the writer numbers the
-/// objects afresh in the order it sends them.
+/// An object graph with its root. Objects are numbered 1, 2, ... in the order they were added;
+/// the stream's own ids are the writer's and the reader's business. All values sit in one
+/// array, so a graph of many small objects costs few allocations. The class metadata and
+/// element types that objects point to must outlive the graph: static ones, or ones the graph
+/// keeps.
 class NrbfGraph {
 public:
     std::int32_t root = 0;
 
     /// The object of that id; throws NrbfError when the graph has none.
-    const NrbfObject& at(std::int32_t id) const;
-    bool contains(std::int32_t id) const { return objects_.count(id) != 0; }
+    const NrbfObject& at(std::int32_t id) const {
+        if (!contains(id)) throw NrbfError("the graph holds no object " + std::to_string(id));
+        return objects_[static_cast<std::size_t>(id - 1)];
+    }
+    bool contains(std::int32_t id) const {
+        return id >= 1 && static_cast<std::size_t>(id) <= objects_.size();
+    }
     std::size_t size() const { return objects_.size(); }
+    void reserve(std::size_t objects, std::size_t values, std::size_t textBytes) {
+        classes_.reserve(8);
+        types_.reserve(8);
+        objects_.reserve(objects);
+        values_.reserve(values);
+        texts_.reserve(textBytes);
+    }
 
-    /// Adds an object under the next free id and returns the id.
-    std::int32_t add(NrbfObject object);
-    /// Adds an object under a given id; throws NrbfError when the id is taken.
-    void insert(std::int32_t id, NrbfObject object);
+    std::span<const NrbfValue> values(const NrbfObject& o) const {
+        if (o.kind == NrbfObject::Kind::String) return {};
+        return {values_.data() + o.first, o.count};
+    }
+    /// The text of a string object (empty for other objects); valid until the graph changes.
+    std::string_view text(const NrbfObject& o) const {
+        if (o.kind != NrbfObject::Kind::String) return {};
+        return {texts_.data() + o.first, o.count};
+    }
+    std::span<const NrbfValue> values(std::int32_t id) const { return values(at(id)); }
+    /// Every value of every object, for passes over the whole graph.
+    std::span<NrbfValue> allValues() { return values_; }
+
+    /// Adds an object with its values and returns its id.
+    std::int32_t add(NrbfObject object, std::span<const NrbfValue> values = {});
+    std::int32_t add(NrbfObject object, std::initializer_list<NrbfValue> values) {
+        return add(std::move(object), std::span<const NrbfValue>(values.begin(), values.size()));
+    }
+    const NrbfClassInfo* keep(NrbfClassInfoPtr info) {
+        classes_.push_back(std::move(info));
+        return classes_.back().get();
+    }
+    const NrbfType* keep(NrbfType type) {
+        types_.push_back(std::make_shared<const NrbfType>(std::move(type)));
+        return types_.back().get();
+    }
+
+    /// A new string object.
+    std::int32_t addText(std::string_view text);
     /// A string object of that text: one object per distinct text, so a repeated text is sent
     /// once and referred to after.
     std::int32_t addString(const std::string& text);
 
     /// The member of that name of a class object, or nullptr.
-    static const NrbfValue* member(const NrbfObject& object, const std::string& name);
+    const NrbfValue* member(const NrbfObject& object, std::string_view name) const;
 
 private:
-    std::unordered_map<std::int32_t, NrbfObject> objects_;
+    std::vector<NrbfObject> objects_;
+    std::vector<NrbfValue> values_;
+    std::string texts_;
     std::unordered_map<std::string, std::int32_t> strings_;
-    std::int32_t next_ = 1;
+    std::vector<NrbfClassInfoPtr> classes_;
+    std::vector<std::shared_ptr<const NrbfType>> types_;
 };
 
 } // namespace engine

@@ -1,21 +1,55 @@
 #include "engine/serial/NrbfReader.h"
 
-#include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace engine {
 
 namespace {
 
+/// Stream id to graph id. The ids a writer gives lie near 0 (one per record, value types
+/// negative), so they sit in two arrays sized by the input; any others go to a map.
+class IdTable {
+public:
+    static constexpr std::int32_t Unused = 0, Reading = -1;
+
+    explicit IdTable(std::size_t bytes)
+        : positive_(bytes / 4 + 2, Unused), negative_(bytes / 4 + 2, Unused) {}
+
+    std::int32_t& operator[](std::int32_t id) {
+        if (id >= 0 && static_cast<std::size_t>(id) < positive_.size())
+            return positive_[static_cast<std::size_t>(id)];
+        if (id < 0 && static_cast<std::size_t>(-static_cast<std::int64_t>(id)) < negative_.size())
+            return negative_[static_cast<std::size_t>(-static_cast<std::int64_t>(id))];
+        return others_[id];
+    }
+    std::int32_t find(std::int32_t id) {
+        if ((id >= 0 && static_cast<std::size_t>(id) < positive_.size()) ||
+            (id < 0 && static_cast<std::size_t>(-static_cast<std::int64_t>(id)) < negative_.size()))
+            return (*this)[id];
+        auto it = others_.find(id);
+        return it == others_.end() ? Unused : it->second;
+    }
+
+private:
+    std::vector<std::int32_t> positive_, negative_;
+    std::unordered_map<std::int32_t, std::int32_t> others_;
+};
+
+const NrbfType stringType = NrbfType::String();
+const NrbfType objectType{};
+
 class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, const NrbfReader::Limits& limits)
-        : in_(bytes), limits_(limits) {}
+        : in_(bytes), limits_(limits), metadataIds_(bytes.size()), ids_(bytes.size()) {
+        graph_.reserve(bytes.size() / 16, bytes.size() / 8, bytes.size() / 2);
+        buffer_.reserve(64);
+        metadata_.reserve(8);
+    }
 
     NrbfGraph run() {
         if (record() != NrbfRecord::SerializedStreamHeader) fail("the stream does not start with a header");
-        graph_.root = i32();
+        rootStreamId_ = i32();
         i32(); // header id: unused
         const std::int32_t major = i32(), minor = i32();
         if (major != 1 || minor != 0)
@@ -36,14 +70,18 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& what) const { fail(what, pos_); }
-    [[noreturn]] void fail(const std::string& what, std::size_t at) const {
+    // Kept out of line, so the paths that succeed stay small.
+    [[noreturn, gnu::noinline, gnu::cold]] void fail(const std::string& what) const { fail(what, pos_); }
+    [[noreturn, gnu::noinline, gnu::cold]] void fail(const std::string& what, std::size_t at) const {
         throw NrbfError("binary object stream, byte " + std::to_string(at) + ": " + what);
     }
 
     void need(std::size_t n) const {
-        if (in_.size() - pos_ < n)
-            fail("the stream ends early (" + std::to_string(n) + " more bytes needed)");
+        if (in_.size() - pos_ < n) [[unlikely]]
+            ended(n);
+    }
+    [[noreturn, gnu::noinline, gnu::cold]] void ended(std::size_t n) const {
+        fail("the stream ends early (" + std::to_string(n) + " more bytes needed)");
     }
     std::size_t left() const { return in_.size() - pos_; }
     std::uint8_t u8() {
@@ -52,9 +90,11 @@ private:
     }
     std::uint64_t le(int size) {
         need(static_cast<std::size_t>(size));
+        const std::uint8_t* p = in_.data() + pos_;
         std::uint64_t v = 0;
         for (int i = 0; i < size; ++i)
-            v |= static_cast<std::uint64_t>(in_[pos_++]) << (8 * i);
+            v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+        pos_ += static_cast<std::size_t>(size);
         return v;
     }
     std::int32_t i32() { return static_cast<std::int32_t>(static_cast<std::uint32_t>(le(4))); }
@@ -72,7 +112,9 @@ private:
         return n;
     }
 
-    std::string text() {
+    std::string text() { return std::string(textView()); }
+    /// A length-prefixed UTF-8 text, viewed in the input.
+    std::string_view textView() {
         std::uint32_t n = 0;
         for (int shift = 0;; shift += 7) {
             if (shift > 28) fail("a text length takes more than 5 bytes");
@@ -82,7 +124,7 @@ private:
         }
         if (n > 0x7FFFFFFF) fail("a text length " + std::to_string(n) + " does not fit 31 bits");
         need(n);
-        std::string s(reinterpret_cast<const char*>(in_.data() + pos_), n);
+        const std::string_view s(reinterpret_cast<const char*>(in_.data() + pos_), n);
         pos_ += n;
         return s;
     }
@@ -129,9 +171,7 @@ private:
     }
 
     NrbfValue primitive(NrbfPrimitive p) {
-        NrbfValue v;
-        v.kind = NrbfValue::Kind::Primitive;
-        v.primitive = p;
+        std::uint64_t bits = 0;
         auto signExtend = [](std::uint64_t x, int bits) {
             const std::uint64_t m = 1ull << (bits - 1);
             return (x ^ m) - m;
@@ -139,28 +179,28 @@ private:
         switch (p) {
         case NrbfPrimitive::Boolean:
         case NrbfPrimitive::Byte:
-            v.bits = le(1);
+            bits = le(1);
             break;
         case NrbfPrimitive::SByte:
-            v.bits = signExtend(le(1), 8);
+            bits = signExtend(le(1), 8);
             break;
         case NrbfPrimitive::Int16:
-            v.bits = signExtend(le(2), 16);
+            bits = signExtend(le(2), 16);
             break;
         case NrbfPrimitive::UInt16:
-            v.bits = le(2);
+            bits = le(2);
             break;
         case NrbfPrimitive::Int32:
-            v.bits = signExtend(le(4), 32);
+            bits = signExtend(le(4), 32);
             break;
         case NrbfPrimitive::UInt32:
         case NrbfPrimitive::Single:
-            v.bits = le(4);
+            bits = le(4);
             break;
         case NrbfPrimitive::Int64:
         case NrbfPrimitive::UInt64:
         case NrbfPrimitive::Double:
-            v.bits = le(8);
+            bits = le(8);
             break;
         case NrbfPrimitive::Char: {
             // One UTF-8 encoded character.
@@ -170,13 +210,13 @@ private:
             std::uint64_t c = extra ? lead & (0x3F >> extra) : lead;
             for (int i = 0; i < extra; ++i)
                 c = c << 6 | (u8() & 0x3F);
-            v.bits = c;
+            bits = c;
             break;
         }
         default:
             fail("unsupported primitive type");
         }
-        return v;
+        return NrbfValue::Primitive(p, bits);
     }
 
     NrbfType typeInfo(NrbfBinaryType kind) {
@@ -213,11 +253,13 @@ private:
         return static_cast<NrbfBinaryType>(k);
     }
 
+    /// A new object's stream id; its graph id is filled in once the object is complete.
     std::int32_t newId(std::size_t at) {
         const std::int32_t id = i32();
         if (id == 0) fail("object id 0", at);
-        if (seen_.count(id)) fail("object id " + std::to_string(id) + " is used twice", at);
-        seen_.insert(id);
+        std::int32_t& slot = ids_[id];
+        if (slot != IdTable::Unused) fail("object id " + std::to_string(id) + " is used twice", at);
+        slot = IdTable::Reading;
         return id;
     }
 
@@ -229,12 +271,14 @@ private:
             fail("records nested deeper than " + std::to_string(limits_.maxDepth), at);
         NrbfObject o;
         std::int32_t id = 0;
+        const std::size_t start = buffer_.size();
         switch (r) {
-        case NrbfRecord::BinaryObjectString:
+        case NrbfRecord::BinaryObjectString: {
             id = newId(at);
-            o.kind = NrbfObject::Kind::String;
-            o.text = text();
-            break;
+            ids_[id] = graph_.addText(textView());
+            if (idOut) *idOut = id;
+            return true;
+        }
         case NrbfRecord::ClassWithId:
         case NrbfRecord::SystemClassWithMembers:
         case NrbfRecord::ClassWithMembers:
@@ -266,19 +310,19 @@ private:
         default:
             fail("unknown record kind " + std::to_string(static_cast<int>(r)), at);
         }
-        graph_.insert(id, std::move(o));
+        ids_[id] = graph_.add(std::move(o), std::span(buffer_).subspan(start));
+        buffer_.resize(start);
         if (idOut) *idOut = id;
         return true;
     }
 
-    NrbfClassInfoPtr classInfo(NrbfRecord r, std::int32_t id, std::size_t at) {
+    const NrbfClassInfo* classInfo(NrbfRecord r, std::int32_t id, std::size_t at) {
         if (r == NrbfRecord::ClassWithId) {
             const std::int32_t metadataId = i32();
-            auto it = metadata_.find(metadataId);
-            if (it == metadata_.end())
+            const std::int32_t index = metadataIds_.find(metadataId);
+            if (index <= 0)
                 fail("class metadata of object " + std::to_string(metadataId) + " has not been sent", at);
-            metadata_.emplace(id, it->second);
-            return it->second;
+            return metadata_[static_cast<std::size_t>(index - 1)];
         }
         auto info = std::make_shared<NrbfClassInfo>();
         info->name = text();
@@ -297,21 +341,23 @@ private:
         }
         if (r == NrbfRecord::ClassWithMembers || r == NrbfRecord::ClassWithMembersAndTypes)
             info->library = libraryName(i32());
-        metadata_.emplace(id, info);
-        return info;
+        const NrbfClassInfo* kept = graph_.keep(std::move(info));
+        metadata_.push_back(kept);
+        metadataIds_[id] = static_cast<std::int32_t>(metadata_.size());
+        return kept;
     }
 
     void members(NrbfObject& o, int depth) {
         const auto& ms = o.classInfo->members;
         countValues(ms.size());
-        o.values.reserve(ms.size());
         for (const auto& m : ms) {
             if (o.classInfo->hasTypes && m.type.kind == NrbfBinaryType::Primitive) {
-                o.values.push_back(primitive(m.type.primitive));
+                buffer_.push_back(primitive(m.type.primitive));
                 continue;
             }
             std::size_t nulls = 0;
-            o.values.push_back(valueRecord(depth, nulls));
+            const NrbfValue v = valueRecord(depth, nulls);
+            buffer_.push_back(v);
             if (nulls) fail("a run of nulls stands for a class member");
         }
     }
@@ -335,11 +381,8 @@ private:
                 nulls = static_cast<std::size_t>(n);
                 return NrbfValue::Null();
             }
-            case NrbfRecord::MemberReference: {
-                const std::int32_t ref = i32();
-                references_.emplace_back(ref, at);
-                return NrbfValue::Ref(ref);
-            }
+            case NrbfRecord::MemberReference:
+                return NrbfValue::Ref(i32()); // a stream id until the end of the stream
             case NrbfRecord::MemberPrimitiveTyped:
                 return primitive(primitiveType());
             case NrbfRecord::BinaryLibrary:
@@ -367,76 +410,98 @@ private:
                 fail("array shape " + std::to_string(shape) + " is not supported", at);
             length = count("array length", 0);
             if (shape >= 3) i32(); // lower bound: the elements are the same either way
-            o.elementType = typeInfo(binaryType());
+            o.elementType = elementType(typeInfo(binaryType()));
             break;
         }
         case NrbfRecord::ArraySinglePrimitive:
             length = count("array length", 0);
-            o.elementType = NrbfType::Primitive(primitiveType());
+            o.elementType = elementType(NrbfType::Primitive(primitiveType()));
             break;
         case NrbfRecord::ArraySingleObject:
             length = count("array length", 0);
-            o.elementType.kind = NrbfBinaryType::Object;
+            o.elementType = &objectType;
             break;
         default:
             length = count("array length", 0);
-            o.elementType = NrbfType::String();
+            o.elementType = &stringType;
         }
         const auto n = static_cast<std::size_t>(length);
-        if (o.elementType.kind == NrbfBinaryType::Primitive) {
+        if (o.elementType->kind == NrbfBinaryType::Primitive) {
             if (n > left())
                 fail("array length " + std::to_string(n) + " is more than the bytes left can hold", at);
             countValues(n);
-            o.values.reserve(n);
             for (std::size_t i = 0; i < n; ++i)
-                o.values.push_back(primitive(o.elementType.primitive));
+                buffer_.push_back(primitive(o.elementType->primitive));
             return;
         }
-        // Each element takes at least one byte, except inside a run of nulls: grow as read.
-        while (o.values.size() < n) {
+        // Each element takes at least one byte, except inside a run of nulls: grow as read. An
+        // object written inline takes its own values out of the buffer when it is complete.
+        for (std::size_t have = 0; have < n;) {
             std::size_t nulls = 0;
-            NrbfValue v = valueRecord(depth, nulls);
+            const NrbfValue v = valueRecord(depth, nulls);
             const std::size_t add = nulls ? nulls : 1;
-            if (add > n - o.values.size())
+            if (add > n - have)
                 fail("a run of " + std::to_string(add) + " nulls overruns an array of " + std::to_string(n));
             countValues(add);
-            o.values.insert(o.values.end(), add, v);
+            if (add == 1)
+                buffer_.push_back(v);
+            else
+                buffer_.insert(buffer_.end(), add, v);
+            have += add;
         }
     }
 
+    /// The graph's one copy of an element type: arrays of one type share it.
+    const NrbfType* elementType(NrbfType t) {
+        for (const NrbfType* k : types_)
+            if (k->kind == t.kind && k->primitive == t.primitive && k->className == t.className &&
+                k->library == t.library)
+                return k;
+        if (types_.size() >= 16) return graph_.keep(std::move(t)); // a stream of many types: stop looking
+        types_.push_back(graph_.keep(std::move(t)));
+        return types_.back();
+    }
+
+    /// Every reference names an object of the stream: stream ids become graph ids.
     void finish() {
-        for (const auto& [ref, at] : references_)
-            if (!graph_.contains(ref))
-                fail("a reference to object " + std::to_string(ref) + ", which the stream does not hold", at);
-        if (!graph_.contains(graph_.root))
-            fail("the root object " + std::to_string(graph_.root) + " is not in the stream");
+        auto resolve = [&](std::int32_t streamId, const char* what) {
+            const std::int32_t id = ids_.find(streamId);
+            if (id <= 0)
+                throw NrbfError("binary object stream: " + std::string(what) + std::to_string(streamId) +
+                                ", which the stream does not hold");
+            return id;
+        };
+        graph_.root = resolve(rootStreamId_, "the root is object ");
+        for (NrbfValue& v : graph_.allValues())
+            if (v.kind == NrbfValue::Kind::Reference) v.ref = resolve(v.ref, "a reference to object ");
         refuseCycles();
     }
 
     /// Depth-first over every object, iteratively, so a long chain cannot exhaust the stack.
     void refuseCycles() {
         enum : std::uint8_t { Unseen, Open, Done };
-        std::unordered_map<std::int32_t, std::uint8_t> state;
+        std::vector<std::uint8_t> state(graph_.size() + 1, Unseen);
         std::vector<std::pair<std::int32_t, std::size_t>> stack;
-        for (const std::int32_t start : seen_) {
-            if (state[start] != Unseen) continue;
+        for (std::int32_t start = 1; start <= static_cast<std::int32_t>(graph_.size()); ++start) {
+            if (state[static_cast<std::size_t>(start)] != Unseen) continue;
             stack.emplace_back(start, 0);
-            state[start] = Open;
+            state[static_cast<std::size_t>(start)] = Open;
             while (!stack.empty()) {
-                auto& [id, next] = stack.back();
-                const auto& values = graph_.at(id).values;
+                const std::int32_t id = stack.back().first;
+                std::size_t& next = stack.back().second;
+                const auto values = graph_.values(id);
                 while (next < values.size() && values[next].kind != NrbfValue::Kind::Reference)
                     ++next;
                 if (next == values.size()) {
-                    state[id] = Done;
+                    state[static_cast<std::size_t>(id)] = Done;
                     stack.pop_back();
                     continue;
                 }
                 const std::int32_t to = values[next++].ref;
-                auto& s = state[to];
+                auto& s = state[static_cast<std::size_t>(to)];
                 if (s == Open)
-                    throw NrbfError("binary object stream: object " + std::to_string(to) +
-                                    " refers back to itself through its members (a cycle)");
+                    throw NrbfError("binary object stream: an object refers back to itself through its "
+                                    "members (a cycle)");
                 if (s == Unseen) {
                     s = Open;
                     stack.emplace_back(to, 0);
@@ -451,9 +516,14 @@ private:
     std::size_t values_ = 0;
     NrbfGraph graph_;
     std::unordered_map<std::int32_t, std::string> libraries_;
-    std::unordered_map<std::int32_t, NrbfClassInfoPtr> metadata_;
-    std::unordered_set<std::int32_t> seen_;
-    std::vector<std::pair<std::int32_t, std::size_t>> references_;
+    /// Class metadata by the stream id of the object that brought it.
+    std::vector<const NrbfClassInfo*> metadata_;
+    IdTable metadataIds_;
+    std::vector<const NrbfType*> types_;
+    IdTable ids_;
+    /// The values of the objects being read, innermost last.
+    std::vector<NrbfValue> buffer_;
+    std::int32_t rootStreamId_ = 0;
 };
 
 } // namespace

@@ -51,8 +51,8 @@ TEST(BinaryDefinition, RootOfAnotherClassIsAnInvalidCast) {
     auto other = std::make_shared<engine::NrbfClassInfo>(*g.at(g.root).classInfo);
     other->name = "CrowdDefinition";
     NrbfObject root = g.at(g.root);
-    root.classInfo = other;
-    g.root = g.add(std::move(root));
+    root.classInfo = g.keep(other);
+    g.root = g.add(std::move(root), std::vector<NrbfValue>(g.values(g.root).begin(), g.values(g.root).end()));
     const auto bytes = engine::NrbfWriter::Write(g);
     try {
         read(bytes);
@@ -69,19 +69,17 @@ TEST(BinaryDefinition, RootOfAnotherClassIsAnInvalidCast) {
 TEST(BinaryDefinition, MembersOfTheWrongTypeOrMissingAreRefused) {
     auto swap = [](const char* member, NrbfValue value) {
         NrbfGraph g = BinaryDefinition::ToGraph(sample());
-        const std::int32_t adfId = g.at(g.root).values[0].ref;
-        NrbfObject adf = g.at(adfId);
+        const std::int32_t adfId = g.values(g.root)[0].ref;
+        const NrbfObject& adf = g.at(adfId);
+        auto values = std::vector<NrbfValue>(g.values(adf).begin(), g.values(adf).end());
         const auto& ms = adf.classInfo->members;
         for (std::size_t i = 0; i < ms.size(); ++i)
-            if (ms[i].name == member) adf.values[i] = value;
-        NrbfObject root = g.at(g.root);
-        root.values[0] = NrbfValue::Ref(g.add(std::move(adf)));
-        g.root = g.add(std::move(root));
+            if (ms[i].name == member) values[i] = value;
+        const std::int32_t changed = g.add(NrbfObject(adf), values);
+        g.root = g.add(NrbfObject(g.at(g.root)), {NrbfValue::Ref(changed)});
         return g;
     };
-    const std::int32_t someText = 1 << 20;
-    NrbfGraph g = swap("Wardrobe", NrbfValue::Ref(someText));
-    g.insert(someText, NrbfObject{NrbfObject::Kind::String, "not an array", {}, false, {}, {}});
+    NrbfGraph g = swap("Wardrobe", NrbfValue::Ref(1)); // the first object: a text, not an array
     EXPECT_THROW(BinaryDefinition::FromGraph(g), engine::NrbfError);
     NrbfGraph race = swap("RaceName", NrbfValue::Int32(4));
     EXPECT_THROW(BinaryDefinition::FromGraph(race), engine::NrbfError);

@@ -20,20 +20,23 @@ NrbfClassInfoPtr nodeClass() {
     return info;
 }
 
-NrbfObject node(NrbfValue label, double weight, NrbfValue next, bool valueType = false) {
-    NrbfObject o;
-    o.kind = NrbfObject::Kind::Class;
-    static const NrbfClassInfoPtr info = nodeClass();
-    o.classInfo = info;
-    o.valueType = valueType;
+std::vector<NrbfValue> nodeValues(NrbfValue label, double weight, NrbfValue next) {
     std::uint64_t bits;
     std::memcpy(&bits, &weight, sizeof bits);
-    o.values = {label,
-                {NrbfValue::Kind::Primitive, NrbfPrimitive::Double, bits, 0},
-                {NrbfValue::Kind::Primitive, NrbfPrimitive::Int16, static_cast<std::uint64_t>(-5), 0},
-                {NrbfValue::Kind::Primitive, NrbfPrimitive::Boolean, 1, 0},
-                next};
-    return o;
+    return {label,
+            NrbfValue::Primitive(NrbfPrimitive::Double, bits),
+            NrbfValue::Primitive(NrbfPrimitive::Int16, static_cast<std::uint64_t>(-5)),
+            NrbfValue::Primitive(NrbfPrimitive::Boolean, 1),
+            next};
+}
+
+std::int32_t addNode(NrbfGraph& g, NrbfValue label, double weight, NrbfValue next, bool valueType = false) {
+    static const NrbfClassInfoPtr info = nodeClass();
+    NrbfObject o;
+    o.kind = NrbfObject::Kind::Class;
+    o.classInfo = info.get();
+    o.valueType = valueType;
+    return g.add(std::move(o), nodeValues(label, weight, next));
 }
 
 /// A graph of most record kinds: a root node with an array of strings (a repeated text and null
@@ -41,26 +44,24 @@ NrbfObject node(NrbfValue label, double weight, NrbfValue next, bool valueType =
 /// the class metadata.
 NrbfGraph sample() {
     NrbfGraph g;
-    NrbfObject texts;
-    texts.kind = NrbfObject::Kind::Array;
-    texts.elementType = NrbfType::String();
-    texts.values.push_back(NrbfValue::Ref(g.addString("same")));
-    texts.values.push_back(NrbfValue::Null());
-    texts.values.push_back(NrbfValue::Ref(g.addString("same")));
-    texts.values.insert(texts.values.end(), 3, NrbfValue::Null());
-    texts.values.push_back(NrbfValue::Ref(g.addString("other")));
-    texts.values.insert(texts.values.end(), 300, NrbfValue::Null());
-    NrbfObject numbers;
-    numbers.kind = NrbfObject::Kind::Array;
-    numbers.elementType = NrbfType::Primitive(NrbfPrimitive::Int32);
+    std::vector<NrbfValue> texts{NrbfValue::Ref(g.addString("same")), NrbfValue::Null(),
+                                 NrbfValue::Ref(g.addString("same"))};
+    texts.insert(texts.end(), 3, NrbfValue::Null());
+    texts.push_back(NrbfValue::Ref(g.addString("other")));
+    texts.insert(texts.end(), 300, NrbfValue::Null());
+    std::vector<NrbfValue> numbers;
     for (int i = -2; i < 3; ++i)
-        numbers.values.push_back(NrbfValue::Int32(i * 1000000));
-    const std::int32_t textsId = g.add(std::move(texts));
-    const std::int32_t numbersId = g.add(std::move(numbers));
-    const std::int32_t tail = g.add(node(NrbfValue::Ref(numbersId), -1.5, NrbfValue::Null()));
+        numbers.push_back(NrbfValue::Int32(i * 1000000));
+    NrbfObject stringArray, intArray;
+    stringArray.kind = intArray.kind = NrbfObject::Kind::Array;
+    stringArray.elementType = g.keep(NrbfType::String());
+    intArray.elementType = g.keep(NrbfType::Primitive(NrbfPrimitive::Int32));
+    const std::int32_t textsId = g.add(std::move(stringArray), texts);
+    const std::int32_t numbersId = g.add(std::move(intArray), numbers);
+    const std::int32_t tail = addNode(g, NrbfValue::Ref(numbersId), -1.5, NrbfValue::Null());
     const std::int32_t inlineNode =
-        g.add(node(NrbfValue::Ref(g.addString("same")), 2.0, NrbfValue::Ref(tail), true));
-    g.root = g.add(node(NrbfValue::Ref(textsId), 0.25, NrbfValue::Ref(inlineNode)));
+        addNode(g, NrbfValue::Ref(g.addString("same")), 2.0, NrbfValue::Ref(tail), true);
+    g.root = addNode(g, NrbfValue::Ref(textsId), 0.25, NrbfValue::Ref(inlineNode));
     return g;
 }
 
@@ -68,15 +69,16 @@ void expectSameGraph(const NrbfGraph& a, std::int32_t ra, const NrbfGraph& b, st
     const NrbfObject& x = a.at(ra);
     const NrbfObject& y = b.at(rb);
     ASSERT_EQ(x.kind, y.kind);
-    EXPECT_EQ(x.text, y.text);
+    EXPECT_EQ(a.text(x), b.text(y));
     if (x.kind == NrbfObject::Kind::Class) {
         EXPECT_EQ(x.classInfo->name, y.classInfo->name);
         EXPECT_EQ(x.classInfo->library, y.classInfo->library);
         EXPECT_EQ(x.valueType, y.valueType);
     }
-    ASSERT_EQ(x.values.size(), y.values.size());
-    for (std::size_t i = 0; i < x.values.size(); ++i) {
-        const NrbfValue &v = x.values[i], &w = y.values[i];
+    const auto xs = a.values(x), ys = b.values(y);
+    ASSERT_EQ(xs.size(), ys.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        const NrbfValue &v = xs[i], &w = ys[i];
         ASSERT_EQ(v.kind, w.kind) << i;
         if (v.kind == NrbfValue::Kind::Reference)
             expectSameGraph(a, v.ref, b, w.ref);
@@ -154,7 +156,7 @@ TEST(Nrbf, MalformedStreamsAreRefusedWithAClearError) {
         {"reference to nowhere", Bytes().header().classC(1).u8(9).i32(42).u8(11).b,
          "a reference to object 42, which the stream does not hold"},
         {"root missing", Bytes().header(7).classC(1).u8(10).u8(11).b,
-         "the root object 7 is not in the stream"},
+         "the root is object 7, which the stream does not hold"},
         {"cycle", Bytes().header().classC(1).u8(9).i32(3).u8(1).i32(3).i32(1).u8(9).i32(1).u8(11).b, "cycle"},
         {"self reference", Bytes().header().classC(1).u8(9).i32(1).u8(11).b, "cycle"},
         {"id used twice", Bytes().header().classC(1).u8(10).u8(6).i32(1).text("x").u8(11).b,
@@ -198,26 +200,29 @@ TEST(Nrbf, DeepNestingAndLongChainsAreHandledWithoutExhaustingTheStack) {
     NrbfGraph deep;
     NrbfValue next = NrbfValue::Null();
     for (int i = 0; i < 100; ++i)
-        next = NrbfValue::Ref(deep.add(node(NrbfValue::Null(), i, next, true)));
-    deep.root = deep.add(node(NrbfValue::Null(), 0, next));
+        next = NrbfValue::Ref(addNode(deep, NrbfValue::Null(), i, next, true));
+    deep.root = addNode(deep, NrbfValue::Null(), 0, next);
     EXPECT_NE(readError(NrbfWriter::Write(deep)).find("nested deeper than 64"), std::string::npos);
 
     // ... while a long chain of references reads, and the cycle check walks it iteratively.
     NrbfGraph chain;
     next = NrbfValue::Null();
     for (int i = 0; i < 200000; ++i)
-        next = NrbfValue::Ref(chain.add(node(NrbfValue::Null(), i, next)));
+        next = NrbfValue::Ref(addNode(chain, NrbfValue::Null(), i, next));
     chain.root = next.ref;
     EXPECT_EQ(NrbfReader::Read(NrbfWriter::Write(chain)).size(), 200000u);
 }
 
 TEST(Nrbf, WriterRefusesGraphsThatDoNotFitTheirTypes) {
     NrbfGraph g;
-    NrbfObject o = node(NrbfValue::Null(), 1, NrbfValue::Null());
-    o.values[1] = NrbfValue::Int32(3); // declared a double
-    g.root = g.add(std::move(o));
+    NrbfObject o;
+    o.kind = NrbfObject::Kind::Class;
+    o.classInfo = g.keep(nodeClass());
+    auto values = nodeValues(NrbfValue::Null(), 1, NrbfValue::Null());
+    values[1] = NrbfValue::Int32(3); // declared a double
+    g.root = g.add(std::move(o), values);
     EXPECT_THROW(NrbfWriter::Write(g), NrbfError);
     NrbfGraph dangling;
-    dangling.root = dangling.add(node(NrbfValue::Ref(99), 1, NrbfValue::Null()));
+    dangling.root = addNode(dangling, NrbfValue::Ref(99), 1, NrbfValue::Null());
     EXPECT_THROW(NrbfWriter::Write(dangling), NrbfError);
 }
