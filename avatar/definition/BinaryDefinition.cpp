@@ -289,8 +289,8 @@ AvatarDefinition BinaryDefinition::FromGraph(const NrbfGraph& graph) {
 
 std::vector<std::uint8_t> BinaryDefinition::ToBinary(const engine::NrbfFormatter& bf,
                                                      const AvatarDefinition& adf) {
-    const BinaryDefinition holder(adf);
-    return bf.Serialize(ToGraph(holder.adf));
+    // The graph is that of a BinaryDefinition holding adf; no copy of the definition is needed.
+    return bf.Serialize(ToGraph(adf));
 }
 
 AvatarDefinition BinaryDefinition::FromBinary(std::span<const std::uint8_t> bin,

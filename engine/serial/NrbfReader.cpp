@@ -6,42 +6,53 @@ namespace engine {
 
 namespace {
 
-/// Stream id to graph id. The ids a writer gives lie near 0 (one per record, value types
-/// negative), so they sit in two arrays sized by the input; any others go to a map.
+/// What the reader knows of each stream id: the graph id of its object and, for an object that
+/// brought class metadata, that metadata's index + 1. The ids a writer gives lie near 0 (one per
+/// record, value types negative), so they sit in one array sized by the input, centred on 0;
+/// any others go to a map.
 class IdTable {
 public:
     static constexpr std::int32_t Unused = 0, Reading = -1;
+    struct Entry {
+        std::int32_t graph = Unused;
+        std::int32_t metadata = 0;
+    };
 
-    explicit IdTable(std::size_t bytes)
-        : positive_(bytes / 4 + 2, Unused), negative_(bytes / 4 + 2, Unused) {}
+    explicit IdTable(std::size_t bytes) : half_(bytes / 8 + 16), near_(2 * half_) {}
 
-    std::int32_t& operator[](std::int32_t id) {
-        if (id >= 0 && static_cast<std::size_t>(id) < positive_.size())
-            return positive_[static_cast<std::size_t>(id)];
-        if (id < 0 && static_cast<std::size_t>(-static_cast<std::int64_t>(id)) < negative_.size())
-            return negative_[static_cast<std::size_t>(-static_cast<std::int64_t>(id))];
+    Entry& operator[](std::int32_t id) {
+        if (Entry* e = nearby(id)) return *e;
         return others_[id];
     }
-    std::int32_t find(std::int32_t id) {
-        if ((id >= 0 && static_cast<std::size_t>(id) < positive_.size()) ||
-            (id < 0 && static_cast<std::size_t>(-static_cast<std::int64_t>(id)) < negative_.size()))
-            return (*this)[id];
+    Entry find(std::int32_t id) {
+        if (Entry* e = nearby(id)) return *e;
         auto it = others_.find(id);
-        return it == others_.end() ? Unused : it->second;
+        return it == others_.end() ? Entry{} : it->second;
     }
 
 private:
-    std::vector<std::int32_t> positive_, negative_;
-    std::unordered_map<std::int32_t, std::int32_t> others_;
+    Entry* nearby(std::int32_t id) {
+        const std::int64_t at = static_cast<std::int64_t>(id) + static_cast<std::int64_t>(half_);
+        return at >= 0 && at < static_cast<std::int64_t>(near_.size()) ? &near_[static_cast<std::size_t>(at)]
+                                                                       : nullptr;
+    }
+
+    std::size_t half_;
+    std::vector<Entry> near_;
+    std::unordered_map<std::int32_t, Entry> others_;
 };
 
 const NrbfType stringType = NrbfType::String();
 const NrbfType objectType{};
 
+} // namespace
+
+namespace nrbf_detail {
+
 class Reader {
 public:
-    Reader(std::span<const std::uint8_t> bytes, const NrbfReader::Limits& limits)
-        : in_(bytes), limits_(limits), metadataIds_(bytes.size()), ids_(bytes.size()) {
+    Reader(std::span<const std::uint8_t> bytes, const NrbfReader::Limits& limits, NrbfClassCache* cache)
+        : in_(bytes), limits_(limits), cache_(cache), ids_(bytes.size()) {
         graph_.reserve(bytes.size() / 16, bytes.size() / 8, bytes.size() / 2);
         buffer_.reserve(64);
         metadata_.reserve(8);
@@ -257,7 +268,7 @@ private:
     std::int32_t newId(std::size_t at) {
         const std::int32_t id = i32();
         if (id == 0) fail("object id 0", at);
-        std::int32_t& slot = ids_[id];
+        std::int32_t& slot = ids_[id].graph;
         if (slot != IdTable::Unused) fail("object id " + std::to_string(id) + " is used twice", at);
         slot = IdTable::Reading;
         return id;
@@ -275,7 +286,7 @@ private:
         switch (r) {
         case NrbfRecord::BinaryObjectString: {
             id = newId(at);
-            ids_[id] = graph_.addText(textView());
+            ids_[id].graph = graph_.addText(textView());
             if (idOut) *idOut = id;
             return true;
         }
@@ -310,7 +321,7 @@ private:
         default:
             fail("unknown record kind " + std::to_string(static_cast<int>(r)), at);
         }
-        ids_[id] = graph_.add(std::move(o), std::span(buffer_).subspan(start));
+        ids_[id].graph = graph_.add(std::move(o), std::span(buffer_).subspan(start));
         buffer_.resize(start);
         if (idOut) *idOut = id;
         return true;
@@ -319,10 +330,18 @@ private:
     const NrbfClassInfo* classInfo(NrbfRecord r, std::int32_t id, std::size_t at) {
         if (r == NrbfRecord::ClassWithId) {
             const std::int32_t metadataId = i32();
-            const std::int32_t index = metadataIds_.find(metadataId);
+            const std::int32_t index = ids_.find(metadataId).metadata;
             if (index <= 0)
                 fail("class metadata of object " + std::to_string(metadataId) + " has not been sent", at);
             return metadata_[static_cast<std::size_t>(index - 1)];
+        }
+        if (cache_) {
+            if (const NrbfClassInfoPtr known = cachedClass(r)) {
+                const NrbfClassInfo* kept = graph_.keep(known);
+                metadata_.push_back(kept);
+                ids_[id].metadata = static_cast<std::int32_t>(metadata_.size());
+                return kept;
+            }
         }
         auto info = std::make_shared<NrbfClassInfo>();
         info->name = text();
@@ -341,10 +360,57 @@ private:
         }
         if (r == NrbfRecord::ClassWithMembers || r == NrbfRecord::ClassWithMembersAndTypes)
             info->library = libraryName(i32());
+        if (cache_ && cache_->classes_.size() < cache_->maxClasses)
+            cache_->classes_.emplace(cache_->key_, info);
         const NrbfClassInfo* kept = graph_.keep(std::move(info));
         metadata_.push_back(kept);
-        metadataIds_[id] = static_cast<std::int32_t>(metadata_.size());
+        ids_[id].metadata = static_cast<std::int32_t>(metadata_.size());
         return kept;
+    }
+
+    /// The metadata of the class record ahead, when the cache has seen the same record: name,
+    /// members, types and library names. Reads past it on a hit; on a miss the position is left
+    /// as it was and the cache's key holds the record, to file it under once it is read.
+    NrbfClassInfoPtr cachedClass(NrbfRecord r) {
+        const std::size_t begin = pos_;
+        std::string& key = cache_->key_;
+        key.assign(1, static_cast<char>(r));
+        auto add = [&](std::string_view v) {
+            const auto n = static_cast<std::uint32_t>(v.size());
+            key.append(reinterpret_cast<const char*>(&n), sizeof n).append(v);
+        };
+        add(textView());
+        const std::int32_t n = count("member count", 1);
+        for (std::int32_t i = 0; i < n; ++i)
+            add(textView());
+        if (r == NrbfRecord::SystemClassWithMembersAndTypes || r == NrbfRecord::ClassWithMembersAndTypes) {
+            need(static_cast<std::size_t>(n));
+            const std::size_t kinds = pos_;
+            pos_ += static_cast<std::size_t>(n);
+            key.append(reinterpret_cast<const char*>(in_.data() + kinds), static_cast<std::size_t>(n));
+            for (std::int32_t i = 0; i < n; ++i) {
+                switch (static_cast<NrbfBinaryType>(in_[kinds + static_cast<std::size_t>(i)])) {
+                case NrbfBinaryType::Primitive:
+                case NrbfBinaryType::PrimitiveArray:
+                    key += static_cast<char>(primitiveType());
+                    break;
+                case NrbfBinaryType::SystemClass:
+                    add(textView());
+                    break;
+                case NrbfBinaryType::Class:
+                    add(textView());
+                    add(libraryName(i32()));
+                    break;
+                default:
+                    break; // no type information; unknown kinds are refused by the full read
+                }
+            }
+        }
+        if (r == NrbfRecord::ClassWithMembers || r == NrbfRecord::ClassWithMembersAndTypes)
+            add(libraryName(i32()));
+        if (auto it = cache_->classes_.find(key); it != cache_->classes_.end()) return it->second;
+        pos_ = begin;
+        return nullptr;
     }
 
     void members(NrbfObject& o, int depth) {
@@ -465,7 +531,7 @@ private:
     /// Every reference names an object of the stream: stream ids become graph ids.
     void finish() {
         auto resolve = [&](std::int32_t streamId, const char* what) {
-            const std::int32_t id = ids_.find(streamId);
+            const std::int32_t id = ids_.find(streamId).graph;
             if (id <= 0)
                 throw NrbfError("binary object stream: " + std::string(what) + std::to_string(streamId) +
                                 ", which the stream does not hold");
@@ -512,13 +578,13 @@ private:
 
     std::span<const std::uint8_t> in_;
     const NrbfReader::Limits& limits_;
+    NrbfClassCache* cache_;
     std::size_t pos_ = 0;
     std::size_t values_ = 0;
     NrbfGraph graph_;
     std::unordered_map<std::int32_t, std::string> libraries_;
     /// Class metadata by the stream id of the object that brought it.
     std::vector<const NrbfClassInfo*> metadata_;
-    IdTable metadataIds_;
     std::vector<const NrbfType*> types_;
     IdTable ids_;
     /// The values of the objects being read, innermost last.
@@ -526,14 +592,14 @@ private:
     std::int32_t rootStreamId_ = 0;
 };
 
-} // namespace
+} // namespace nrbf_detail
 
 NrbfGraph NrbfReader::Read(std::span<const std::uint8_t> bytes) {
     return Read(bytes, Limits{});
 }
 
-NrbfGraph NrbfReader::Read(std::span<const std::uint8_t> bytes, const Limits& limits) {
-    return Reader(bytes, limits).run();
+NrbfGraph NrbfReader::Read(std::span<const std::uint8_t> bytes, const Limits& limits, NrbfClassCache* cache) {
+    return nrbf_detail::Reader(bytes, limits, cache).run();
 }
 
 } // namespace engine

@@ -4,8 +4,26 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <unordered_map>
 
 namespace engine {
+
+namespace nrbf_detail {
+class Reader;
+}
+
+/// Class metadata seen in earlier streams, so that reading many streams of the same classes
+/// builds each class's metadata once. Not for use by two readers at a time.
+class NrbfClassCache {
+public:
+    std::size_t maxClasses = 256;
+
+private:
+    friend class nrbf_detail::Reader;
+    std::unordered_map<std::string, NrbfClassInfoPtr> classes_;
+    std::string key_;
+};
 
 /// Reads one object graph in the .NET binary object-graph format (MS-NRBF) from untrusted
 /// bytes. Every length, count, id and reference is checked against the input and the limits
@@ -22,7 +40,8 @@ public:
     };
 
     static NrbfGraph Read(std::span<const std::uint8_t> bytes);
-    static NrbfGraph Read(std::span<const std::uint8_t> bytes, const Limits& limits);
+    static NrbfGraph Read(std::span<const std::uint8_t> bytes, const Limits& limits,
+                          NrbfClassCache* cache = nullptr);
 };
 
 } // namespace engine
