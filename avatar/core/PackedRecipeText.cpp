@@ -6,7 +6,7 @@
 
 namespace avatar {
 
-DCSUniversalPackRecipe PackedRecipeText::PackedLoadDCS(ZELContextBase& context,
+DCSUniversalPackRecipe PackedRecipeText::PackedLoadDCS(ZELContextBase* context,
                                                        const std::string& recipeToUnpack,
                                                        ZELTextRecipe* targetUTR) {
     (void)context; // names are resolved when the record is unpacked into a recipe
@@ -24,7 +24,10 @@ DCSUniversalPackRecipe PackedRecipeText::PackedLoadDCS(ZELContextBase& context,
     }
 
     DCSUniversalPackRecipe out;
-    if (type == "DynamicCharacterAvatar" || type == "WardrobeCollection") {
+    // An avatar written in the universal form carries its colours and DNA as a recipe does.
+    const bool universal = !j.contains("characterColors") && !j.contains("dna") &&
+                           (j.contains("fColors") || j.contains("packedDna") || j.contains("slotsV3"));
+    if ((type == "DynamicCharacterAvatar" || type == "WardrobeCollection") && !universal) {
         auto dcs = packed_json::readRecord<DCSPackRecipe>(j, "text");
         out.packedRecipeType = dcs.packedRecipeType;
         out.version = 3;
@@ -36,7 +39,7 @@ DCSUniversalPackRecipe PackedRecipeText::PackedLoadDCS(ZELContextBase& context,
         out.wardrobeSet = std::move(dcs.wardrobeSet);
     } else {
         static_cast<ZELPackRecipe&>(out) = packed_json::readRecord<ZELPackRecipe>(j, "text");
-        out.packedRecipeType = "Standard";
+        out.packedRecipeType = universal ? type : "Standard";
     }
     if (!wardrobe.empty()) out.wardrobeSet = wardrobe;
     return out;

@@ -37,8 +37,9 @@ struct PackedRecipeText {
     /// fresh record; an avatar or collection text has its race, colours, DNA and wardrobe carried
     /// over (no slots); any other text is taken whole as type "Standard". A given target asset
     /// takes the type found (its own type for "Standard") and, for a collection, the wardrobe set.
-    /// Malformed text throws std::invalid_argument naming the member.
-    static DCSUniversalPackRecipe PackedLoadDCS(ZELContextBase& context, const std::string& recipeToUnpack,
+    /// Malformed text throws std::invalid_argument naming the member. The context may be null:
+    /// names are resolved only when the record is unpacked into a recipe.
+    static DCSUniversalPackRecipe PackedLoadDCS(ZELContextBase* context, const std::string& recipeToUnpack,
                                                 ZELTextRecipe* targetUTR = nullptr);
 
     /// One entry per worn recipe in map order, or with `slotsToSave` one per listed slot (an

@@ -11,7 +11,7 @@ ZELRecipe RecipeUnpacker::Unpack(const std::string& packed, ZELContextBase& cont
                                  const std::string& what) {
     ZELRecipe recipe;
     try {
-        ZELPackedRecipeBase::UnpackRecipe(recipe, PackedRecipeText::PackedLoadDCS(context, packed), context);
+        ZELPackedRecipeBase::UnpackRecipe(recipe, PackedRecipeText::PackedLoadDCS(&context, packed), context);
     } catch (const std::invalid_argument& e) {
         throw std::invalid_argument("recipe " + what + ": " + e.what());
     }

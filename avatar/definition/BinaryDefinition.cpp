@@ -284,6 +284,7 @@ AvatarDefinition BinaryDefinition::FromGraph(const NrbfGraph& graph) {
             adf.Dna->emplace_back(dd.text(0), dd.int32(1));
         }
     }
+    adf.Validate();
     return adf;
 }
 

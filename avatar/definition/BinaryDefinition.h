@@ -32,7 +32,8 @@ struct BinaryDefinition {
     /// The graph of one definition.
     static engine::NrbfGraph ToGraph(const AvatarDefinition& adf);
     /// The definition a graph holds. Throws InvalidCastException when the root is of another
-    /// class, engine::NrbfError when a member is missing or of another type.
+    /// class, engine::NrbfError when a member is missing or of another type, and
+    /// std::out_of_range for colours no avatar can hold (AvatarDefinition::Validate).
     static AvatarDefinition FromGraph(const engine::NrbfGraph& graph);
 
     static std::vector<std::uint8_t> ToBinary(const engine::NrbfFormatter& bf, const AvatarDefinition& adf);

@@ -40,7 +40,7 @@ struct PackedRecipeTextTest : AvatarFixture {
         ASSERT_EQ(r.slotDataList.size(), 1u);
     }
     void unpackInto(ZELRecipe& r, const std::string& text) {
-        ZELPackedRecipeBase::UnpackRecipe(r, PackedRecipeText::PackedLoadDCS(context(), text), context());
+        ZELPackedRecipeBase::UnpackRecipe(r, PackedRecipeText::PackedLoadDCS(&context(), text), context());
     }
 };
 
@@ -91,7 +91,9 @@ TEST_F(PackedRecipeTextTest, BuiltAvatarRecipePacksAndUnpacksToTheSameSlotsShare
     for (const auto& s : back.slotDataList)
         if (s)
             for (const auto& o : *s->overlayList)
-                if (auto c = back.GetSharedColor(o->colorData->name)) EXPECT_EQ(c, o->colorData);
+                if (auto c = back.GetSharedColor(o->colorData->name)) {
+                    EXPECT_EQ(c, o->colorData);
+                }
     ASSERT_TRUE(back.GetDna(ZELDnaHumanoid().DNATypeHash()));
 }
 
@@ -173,14 +175,14 @@ TEST_F(PackedRecipeTextTest, DnaTravelsAsBytesRoundedToNearest) {
 }
 
 TEST_F(PackedRecipeTextTest, KindsOfTextReadIntoTheUniversalRecord) {
-    const auto empty = PackedRecipeText::PackedLoadDCS(context(), "");
+    const auto empty = PackedRecipeText::PackedLoadDCS(&context(), "");
     EXPECT_FALSE(empty.race);
     EXPECT_TRUE(empty.packedDna.empty());
     EXPECT_TRUE(empty.wardrobeSet.empty());
     EXPECT_EQ(empty.packedRecipeType, "Standard");
 
     const auto dca = PackedRecipeText::PackedLoadDCS(
-        context(), R"({"packedRecipeType":"DynamicCharacterAvatar","name":"n","race":"HumanFemale",
+        &context(), R"({"packedRecipeType":"DynamicCharacterAvatar","name":"n","race":"HumanFemale",
             "characterColors":[{"name":"Skin","colors":[255,0,0,255,0,0,0,0]},{"name":"Hair"}],
             "wardrobeSet":[{"slot":"Chest","recipe":"FemaleShirt1"}],"raceAnimatorController":"Locomotion"})");
     EXPECT_EQ(dca.packedRecipeType, "DynamicCharacterAvatar");
@@ -195,7 +197,7 @@ TEST_F(PackedRecipeTextTest, KindsOfTextReadIntoTheUniversalRecord) {
     ZELWardrobeCollection target;
     target.recipeType = "WardrobeCollection";
     const auto old = PackedRecipeText::PackedLoadDCS(
-        context(),
+        &context(),
         R"({"version":3,"slotsV3":[],"wardrobeRecipesJson":[{"slot":"Legs","recipe":"FemaleJeans1"}]})",
         &target);
     EXPECT_EQ(target.recipeType, "WardrobeCollection");
@@ -288,4 +290,62 @@ TEST_F(PackedRecipeTextTest, BadTextFailsClearlyAndLeavesTheRecipeAsItWas) {
                  ZELResourceNotFoundException);
     expectMarked(r);
     EXPECT_THROW(unpack("{\"version\":3,"), std::invalid_argument);
+}
+
+TEST_F(PackedRecipeTextTest, AvatarSavedAsRecipeTextLoadsIntoAnotherAvatarInBothForms) {
+    auto* a = addAvatar("HumanFemale", "Saved");
+    ASSERT_GT(buildAll(), 0);
+    a->SetSlot(context().GetRecipe("FemaleJeans1", false));
+    a->SetColor("Skin", engine::Color{0.8f, 0.6f, 0.4f, 1.0f});
+    a->GetDNA().at("height").Set(0.8f);
+    a->BuildCharacter(true, false);
+    ASSERT_GT(buildAll(), 0);
+    a->UpdateColors(false);
+
+    for (bool backwardsCompatible : {false, true}) {
+        SCOPED_TRACE(backwardsCompatible);
+        const std::string text = a->GetCurrentRecipe(backwardsCompatible);
+        const auto j = packed_json::Json::parse(text);
+        EXPECT_EQ(j.at("packedRecipeType"), "DynamicCharacterAvatar");
+        EXPECT_EQ(j.contains("slotsV3"), backwardsCompatible);
+        EXPECT_EQ(a->GetWardrobeItemName("Legs"), "FemaleJeans1") << "the avatar is left as it was";
+
+        auto* b = addAvatar("HumanMale", backwardsCompatible ? "LoadedUniversal" : "Loaded");
+        ASSERT_GT(buildAll(), 0);
+        b->LoadFromRecipeString(text);
+        ASSERT_GT(buildAll(), 0);
+        EXPECT_EQ(b->activeRace.name, "HumanFemale");
+        EXPECT_EQ(b->GetWardrobeItemName("Legs"), "FemaleJeans1");
+        EXPECT_NEAR(b->GetDNA().at("height").Get(), 0.8f, 0.5f / 255);
+        EXPECT_NEAR(b->GetDNA().at("headSize").Get(), 128.0f / 255, 1e-6f) << "0.5 travels as 128";
+        ASSERT_TRUE(b->GetColor("Skin"));
+        EXPECT_NEAR(b->GetColor("Skin")->color().g, 0.6f, 1.0f / 255);
+    }
+}
+
+TEST_F(PackedRecipeTextTest, LoadOptionsChooseWhatIsImportedAndBadTextChangesNothing) {
+    auto* a = addAvatar("HumanFemale", "Source");
+    ASSERT_GT(buildAll(), 0);
+    const std::string text = a->GetCurrentRecipe(false);
+    auto* b = addAvatar("HumanMale", "Target");
+    ASSERT_GT(buildAll(), 0);
+    const std::string chest = b->GetWardrobeItemName("Chest");
+    b->LoadFromRecipeString(text, LoadOptions::loadRace, false);
+    EXPECT_EQ(b->activeRace.name, "HumanFemale");
+    EXPECT_EQ(b->GetWardrobeItemName("Chest"), chest) << "the wardrobe was not asked for";
+
+    const int before = eng.log().count(
+        "The sent recipe did not have an assigned Race. Avatar could not be created from the recipe");
+    b->LoadFromRecipeString(R"({"packedRecipeType":"DynamicCharacterAvatar","race":""})");
+    EXPECT_EQ(
+        eng.log().count(
+            "The sent recipe did not have an assigned Race. Avatar could not be created from the recipe"),
+        before + 1);
+    for (const char* bad :
+         {"{\"race\":", R"({"packedRecipeType":"DynamicCharacterAvatar","race":"HumanMale","dna":7})",
+          R"({"version":3,"race":"HumanMale","sharedColorCount":4,"fColors":[]})"}) {
+        EXPECT_THROW(b->LoadFromRecipeString(bad), std::invalid_argument) << bad;
+        EXPECT_EQ(b->activeRace.name, "HumanFemale");
+        EXPECT_EQ(b->GetWardrobeItemName("Chest"), chest);
+    }
 }
