@@ -20,7 +20,8 @@ namespace avatar::packed_json {
 // ignores members the record does not have; a member of the wrong kind or out of range throws
 // std::invalid_argument naming its path ("slotsV3[2].overlays[0].colorIdx").
 
-using Json = nlohmann::json;
+// Ordered, so members are written in declaration order.
+using Json = nlohmann::ordered_json;
 
 /// Where a value sits in the text; only rendered when it is reported.
 struct Path {
