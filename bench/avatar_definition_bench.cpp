@@ -1,4 +1,5 @@
-// Write + read of one avatar definition in each form, side by side, with the bytes each takes
+// Write + read of one avatar definition in each form (compressed text, ASCII, JSON definition,
+// packed recipe text, binary), side by side, with the bytes each takes
 // (counter "bytes"), and the binary form against the runtime peer on the same bytes (target:
 // ours at least 20 times faster; counter "times faster than the peer").
 #include "avatar/core/PackedJson.h"
@@ -83,6 +84,14 @@ void BM_Ascii(benchmark::State& state) {
     });
 }
 
+void BM_Json(benchmark::State& state) {
+    const AvatarDefinition adf = definition();
+    roundTrips(state, adf.ToJSONString().size(), [&] {
+        AvatarDefinition back = AvatarDefinition::FromJSONString(adf.ToJSONString());
+        benchmark::DoNotOptimize(back);
+    });
+}
+
 void BM_PackedRecipe(benchmark::State& state) {
     const DCSPackRecipe r = packedRecipe(definition());
     roundTrips(state, PackedRecipeText::ToText(r).size(), [&] {
@@ -137,6 +146,7 @@ void BM_BinaryAgainstPeer(benchmark::State& state) {
 
 BENCHMARK(BM_Compressed);
 BENCHMARK(BM_Ascii);
+BENCHMARK(BM_Json);
 BENCHMARK(BM_PackedRecipe);
 BENCHMARK(BM_Binary);
 BENCHMARK(BM_BinaryAgainstPeer)->Iterations(1)->Unit(benchmark::kMillisecond);

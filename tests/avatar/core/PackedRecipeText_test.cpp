@@ -349,3 +349,32 @@ TEST_F(PackedRecipeTextTest, LoadOptionsChooseWhatIsImportedAndBadTextChangesNot
         EXPECT_EQ(b->GetWardrobeItemName("Chest"), chest);
     }
 }
+
+TEST_F(PackedRecipeTextTest, WardrobeSetsListWornRecipesOrTheAskedSlots) {
+    auto shirt = context().GetRecipe("FemaleShirt1", false),
+         jeans = context().GetRecipe("FemaleJeans1", false);
+    const std::map<std::string, ZELTextRecipePtr> worn{{"Chest", shirt}, {"Legs", jeans}};
+    const std::map<std::string, ZELTextRecipePtr> collections{{"Summer", shirt}};
+    auto names = [](const std::optional<std::vector<WardrobeSettings>>& set) {
+        std::vector<std::string> out;
+        for (const auto& w : set.value())
+            out.push_back(w.slot + "=" + w.recipe);
+        return out;
+    };
+    EXPECT_FALSE(PackedRecipeText::GenerateWardrobeSet(nullptr, {}));
+    const std::map<std::string, ZELTextRecipePtr> none;
+    EXPECT_TRUE(PackedRecipeText::GenerateWardrobeSet(&none, {})->empty());
+    EXPECT_EQ(names(PackedRecipeText::GenerateWardrobeSet(&worn, {})),
+              (std::vector<std::string>{"Chest=FemaleShirt1", "Legs=FemaleJeans1"}));
+    EXPECT_EQ(names(PackedRecipeText::GenerateWardrobeSet(&worn, {"Legs", "Feet"})),
+              (std::vector<std::string>{"Legs=FemaleJeans1", "Feet="}));
+    EXPECT_EQ(names(PackedRecipeText::GenerateWardrobeSet(&worn, &collections, {"Chest"})),
+              (std::vector<std::string>{"Chest=FemaleShirt1", "WardrobeCollection=FemaleShirt1"}));
+
+    const DCSPackRecipe other = PackedRecipeText::MakeDCSPackRecipe(
+        {"HumanFemale", nullptr, &worn, nullptr, ""}, "WardrobeItem", saveWardrobe, eng.log());
+    EXPECT_EQ(eng.log().count("DCSPackRecipe Type can only be used for recipeTypes 'DynamicCharacterAvatar'"),
+              1);
+    EXPECT_EQ(other.packedRecipeType, "WardrobeItem");
+    EXPECT_TRUE(other.race.empty() && other.wardrobeSet.empty());
+}

@@ -105,4 +105,16 @@ TEST_F(SaveAndLoadSampleTest, EachLoadPathBringsTheSavedAvatarBack) {
             EXPECT_EQ(now.Colors, then.Colors);
         }
     }
+
+    // The binary form, through the avatar the same way.
+    const engine::NrbfFormatter bf;
+    const auto bytes = BinaryDefinition::ToBinary(bf, AvatarDefinition::FromCompressedString(saved, '|'));
+    do
+        sample->GenerateANewZEL();
+    while (described() == saved);
+    ASSERT_GT(buildAll(), 0);
+    avatar->LoadAvatarDefinition(BinaryDefinition().FromBinary(bytes, bf), false, true);
+    avatar->BuildCharacter(false, false);
+    ASSERT_GT(buildAll(), 0);
+    EXPECT_EQ(described(), saved);
 }
