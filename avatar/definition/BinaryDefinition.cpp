@@ -64,7 +64,9 @@ class GraphBuilder {
 public:
     NrbfGraph graph;
 
-    explicit GraphBuilder(std::size_t texts) : strings_(std::bit_ceil(2 * texts + 2)) {}
+    explicit GraphBuilder(std::size_t texts) : strings_(std::bit_ceil(2 * texts + 2)) {
+        scratch_.reserve(2 * texts);
+    }
 
     /// Equal texts become one string object, as the runtime writes interned texts once. The
     /// table (open addressing, sized for every text of the definition) views the definition's
@@ -104,6 +106,7 @@ public:
 
 private:
     std::vector<std::pair<std::string_view, std::int32_t>> strings_;
+    std::vector<NrbfValue> scratch_;
 };
 
 /// Where a value sits in the definition; only rendered when it is reported.

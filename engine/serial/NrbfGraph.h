@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -186,7 +187,15 @@ public:
     std::span<NrbfValue> allValues() { return values_; }
 
     /// Adds an object with its values and returns its id.
-    std::int32_t add(NrbfObject object, std::span<const NrbfValue> values = {});
+    std::int32_t add(NrbfObject object, std::span<const NrbfValue> values = {}) {
+        if (object.kind == NrbfObject::Kind::String) throw NrbfError("strings are added with addText");
+        if (values_.size() + values.size() > UINT32_MAX) throw NrbfError("the graph holds too many values");
+        object.first = static_cast<std::uint32_t>(values_.size());
+        object.count = static_cast<std::uint32_t>(values.size());
+        values_.insert(values_.end(), values.begin(), values.end());
+        objects_.push_back(object);
+        return static_cast<std::int32_t>(objects_.size());
+    }
     std::int32_t add(NrbfObject object, std::initializer_list<NrbfValue> values) {
         return add(std::move(object), std::span<const NrbfValue>(values.begin(), values.size()));
     }
@@ -200,7 +209,16 @@ public:
     }
 
     /// A new string object.
-    std::int32_t addText(std::string_view text);
+    std::int32_t addText(std::string_view text) {
+        if (texts_.size() + text.size() > UINT32_MAX) throw NrbfError("the graph holds too much text");
+        NrbfObject s;
+        s.kind = NrbfObject::Kind::String;
+        s.first = static_cast<std::uint32_t>(texts_.size());
+        s.count = static_cast<std::uint32_t>(text.size());
+        texts_.append(text);
+        objects_.push_back(s);
+        return static_cast<std::int32_t>(objects_.size());
+    }
     /// A string object of that text: one object per distinct text, so a repeated text is sent
     /// once and referred to after.
     std::int32_t addString(const std::string& text);
