@@ -1,5 +1,6 @@
 #include "engine/serial/NrbfReader.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace engine {
@@ -18,7 +19,8 @@ public:
         std::int32_t metadata = 0;
     };
 
-    explicit IdTable(std::size_t bytes) : half_(bytes / 8 + 16), near_(2 * half_) {}
+    explicit IdTable(std::size_t bytes)
+        : half_(std::min<std::size_t>(bytes, 1u << 16) / 8 + 16), near_(2 * half_) {}
 
     Entry& operator[](std::int32_t id) {
         if (Entry* e = nearby(id)) return *e;
@@ -53,7 +55,9 @@ class Reader {
 public:
     Reader(std::span<const std::uint8_t> bytes, const NrbfReader::Limits& limits, NrbfClassCache* cache)
         : in_(bytes), limits_(limits), cache_(cache), ids_(bytes.size()) {
-        graph_.reserve(bytes.size() / 16, bytes.size() / 8, bytes.size() / 2);
+        // Room for a stream of usual size up front; a large one grows as it is read.
+        const std::size_t usual = std::min<std::size_t>(bytes.size(), 1u << 16);
+        graph_.reserve(usual / 16, usual / 8, usual / 2);
         buffer_.reserve(64);
         metadata_.reserve(8);
     }
