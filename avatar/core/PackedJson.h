@@ -135,10 +135,20 @@ inline Json write(const WardrobeSettings& w) {
     return Json{{"slot", w.slot}, {"recipe", w.recipe}};
 }
 
-/// Parses packed recipe text; a text that is not JSON throws std::invalid_argument.
+/// Records nest a few levels deep; text that nests deeper is refused before anything walks it.
+constexpr int MaxDepth = 64;
+
+/// Parses packed recipe text; a text that is not JSON, or nests deeper than MaxDepth, throws
+/// std::invalid_argument.
 inline Json parse(const std::string& text) {
+    const Json::parser_callback_t limitDepth = [](int depth, Json::parse_event_t, Json&) {
+        if (depth > MaxDepth)
+            throw std::invalid_argument("packed recipe text nests deeper than " + std::to_string(MaxDepth) +
+                                        " levels");
+        return true;
+    };
     try {
-        return Json::parse(text);
+        return Json::parse(text, limitDepth);
     } catch (const Json::exception& e) {
         throw std::invalid_argument(std::string("packed recipe text is not readable JSON: ") + e.what());
     }

@@ -74,10 +74,9 @@ std::string packFixed(const ZELDnaBase& dna) {
 
 Json parseDna(const ZELPackedDna& p, std::size_t index) {
     try {
-        return Json::parse(p.packedDna);
-    } catch (const Json::exception& e) {
-        refuse("packedDna[" + std::to_string(index) + "] of " + p.dnaType +
-               " is not readable JSON: " + e.what());
+        return packed_json::parse(p.packedDna);
+    } catch (const std::invalid_argument& e) {
+        refuse("packedDna[" + std::to_string(index) + "] of " + p.dnaType + ": " + e.what());
     }
 }
 

@@ -378,3 +378,16 @@ TEST_F(PackedRecipeTextTest, WardrobeSetsListWornRecipesOrTheAskedSlots) {
     EXPECT_EQ(other.packedRecipeType, "WardrobeItem");
     EXPECT_TRUE(other.race.empty() && other.wardrobeSet.empty());
 }
+
+TEST_F(PackedRecipeTextTest, DeeplyNestedTextIsRefusedBeforeItIsWalked) {
+    const std::string deep =
+        "{\"version\":3,\"slotsV3\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    ZELRecipe r = marked();
+    try {
+        unpackInto(r, deep);
+        ADD_FAILURE() << "no error";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("nests deeper than 64 levels"), std::string::npos) << e.what();
+    }
+    expectMarked(r);
+}
