@@ -391,3 +391,21 @@ TEST_F(PackedRecipeTextTest, DeeplyNestedTextIsRefusedBeforeItIsWalked) {
     }
     expectMarked(r);
 }
+
+TEST_F(PackedRecipeTextTest, EnsuredSharedColoursAreSavedAndThenTakenBackOut) {
+    auto* a = addAvatar("HumanFemale");
+    ASSERT_GT(buildAll(), 0);
+    a->SetColor("Tattoo", engine::Color{0.2f, 0.4f, 0.6f, 1.0f});
+    const std::size_t shared = a->zelData->zelRecipe.sharedColors.size();
+    auto saved = [&] {
+        std::vector<std::string> names;
+        const auto text = packed_json::Json::parse(a->GetCurrentRecipe(false));
+        for (const auto& c : text.at("characterColors"))
+            names.push_back(c.at("name").get<std::string>());
+        return std::find(names.begin(), names.end(), "Tattoo") != names.end();
+    };
+    EXPECT_FALSE(saved()) << "a colour the recipe does not share is not saved by default";
+    a->ensureSharedColors = true;
+    EXPECT_TRUE(saved());
+    EXPECT_EQ(a->zelData->zelRecipe.sharedColors.size(), shared) << "the recipe's colours are put back";
+}
