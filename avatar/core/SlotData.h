@@ -21,6 +21,10 @@ public:
     SlotDataAssetPtr asset;
     /// Shared, not copied, when the slot was made with another slot's list.
     OverlayListPtr overlayList;
+    /// Scales the overlays' rectangles when the atlas is laid out.
+    float overlayScale = 1.0f;
+    /// Left out when the recipe is packed as text.
+    bool dontSerialize = false;
 
     const std::string& slotName() const { return asset->slotName; }
     void AddOverlay(OverlayDataPtr overlay) { overlayList->push_back(std::move(overlay)); }

@@ -1,6 +1,8 @@
 #include "avatar/definition/DynamicCharacterAvatar.h"
 
+#include "avatar/core/PackedRecipeText.h"
 #include "avatar/core/RecipeUnpacker.h"
+#include "avatar/core/ZELPackedRecipeBase.h"
 #include "avatar/registry/ZELContextBase.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -369,6 +371,100 @@ void DynamicCharacterAvatar::LoadAvatarDefinition(const std::string& adfstring, 
                                      ? AvatarDefinition::FromCompressedString(adfstring, '\n')
                                      : AvatarDefinition::FromJSONString(adfstring);
     LoadAvatarDefinition(adf, loadDefaultWardrobe, ResetDNA);
+}
+
+void DynamicCharacterAvatar::EnsureSharedColors() {
+    if (!zelData) return;
+    ZELRecipe& recipe = zelData->zelRecipe;
+    for (const auto& c : characterColors)
+        if (c && !c->name.empty() && !recipe.GetSharedColor(c->name))
+            recipe.sharedColors.push_back(std::make_shared<OverlayColorData>(*c));
+}
+
+std::string DynamicCharacterAvatar::GetCurrentRecipe(bool backwardsCompatible) {
+    // What the writing may change, put back afterwards. Worn collections are applied as their
+    // recipes (SetSlot), so the wardrobe map holds every worn recipe and no collection to clear.
+    const auto wardrobe = wardrobe_;
+    std::vector<OverlayColorDataPtr> shared;
+    if (zelData) shared = zelData->zelRecipe.sharedColors;
+    if (ensureSharedColors) EnsureSharedColors();
+
+    AvatarRecipeSource source;
+    source.race = activeRace.name;
+    source.recipe = zelData ? &zelData->zelRecipe : nullptr;
+    source.wardrobeRecipes = &wardrobe_;
+    source.animatorController = animationController;
+    const std::string text = backwardsCompatible
+                                 ? PackedRecipeText::ToText(PackedRecipeText::MakeUniversalPackRecipe(source))
+                                 : PackedRecipeText::ToText(PackedRecipeText::MakeDCSPackRecipe(
+                                       source, "DynamicCharacterAvatar",
+                                       saveDNA | saveWardrobe | saveColors | saveAnimator, engine().log()));
+
+    if (ensureSharedColors && zelData) {
+        zelData->zelRecipe.sharedColors = std::move(shared);
+        UpdateColors(false);
+    }
+    wardrobe_ = wardrobe;
+    return text;
+}
+
+void DynamicCharacterAvatar::LoadFromRecipeString(const std::string& settingsToLoad, int customLoadOptions,
+                                                  bool ClearWardrobe) {
+    using namespace LoadOptions;
+    const int options =
+        customLoadOptions == LoadOptions::useDefaults ? defaultLoadOptions : customLoadOptions;
+    // Everything that can refuse the text comes first, so a refused one changes nothing.
+    ZELContextBase& context = Context();
+    const DCSUniversalPackRecipe pack = PackedRecipeText::PackedLoadDCS(&context, settingsToLoad);
+    if (!pack.race || pack.race->empty()) {
+        engine().log().devWarning(
+            "The sent recipe did not have an assigned Race. Avatar could not be created from the recipe");
+        return;
+    }
+    const std::vector<ZELDnaPtr> dna = ZELPackedRecipeBase::UnPackDNA(pack.packedDna, context);
+    std::vector<OverlayColorDataPtr> colors;
+    if (pack.fColors) {
+        if (pack.sharedColorCount < 0 ||
+            static_cast<std::size_t>(pack.sharedColorCount) > pack.fColors->size())
+            throw std::invalid_argument(
+                "packed recipe text: sharedColorCount " + std::to_string(pack.sharedColorCount) +
+                " is outside the colour table of " + std::to_string(pack.fColors->size()));
+        for (std::int32_t i = 0; i < pack.sharedColorCount; ++i) {
+            colors.push_back(std::make_shared<OverlayColorData>());
+            (*pack.fColors)[static_cast<std::size_t>(i)].SetOverlayColorData(*colors.back());
+        }
+    }
+    // Body colours are those the race's base recipe shares; the wardrobe brings the others.
+    std::vector<std::string> body;
+    const RaceDataPtr race = (options & loadRace) ? context.GetRace(*pack.race) : activeRace.data();
+    if (race && race->baseRaceRecipe && (options & (loadBodyColors | loadWardrobeColors)))
+        for (const auto& c :
+             RecipeUnpacker::Unpack(race->baseRaceRecipe->recipeString, context, race->baseRaceRecipe->name)
+                 .sharedColors)
+            if (c) body.push_back(c->name);
+    std::vector<ZELTextRecipePtr> wardrobe;
+    for (const WardrobeSettings& w : pack.wardrobeSet)
+        if (!w.recipe.empty())
+            if (ZELTextRecipePtr r = context.GetRecipe(w.recipe, false)) wardrobe.push_back(r);
+
+    if (options & loadRace) activeRace.name = *pack.race;
+    if (options & loadDNA) {
+        predefinedDNA.PreloadValues.clear();
+        for (const auto& set : dna) {
+            const auto names = set->Names();
+            for (int i = 0; i < set->Count(); ++i)
+                predefinedDNA.AddDNA(names[static_cast<std::size_t>(i)], set->GetValue(i));
+        }
+    }
+    if (ClearWardrobe) ClearSlots();
+    if (options & loadWardrobe)
+        for (const auto& r : wardrobe)
+            SetSlot(r);
+    for (const auto& c : colors) {
+        const bool isBody = std::find(body.begin(), body.end(), c->name) != body.end();
+        if (options & (isBody ? loadBodyColors : loadWardrobeColors)) SetColor(c->name, c, false);
+    }
+    if (buildStarted_) BuildCharacter(!(options & loadDNA), false);
 }
 
 static const auto reg = engine::ComponentType<DynamicCharacterAvatar>("DynamicCharacterAvatar")

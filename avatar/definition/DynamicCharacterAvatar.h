@@ -1,8 +1,8 @@
 #pragma once
 
+#include "avatar/core/DnaSetter.h"
 #include "avatar/core/WardrobeRecipeListItem.h"
 #include "avatar/core/ZELPredefinedDNA.h"
-#include "avatar/core/DnaSetter.h"
 #include "avatar/definition/AvatarDefinition.h"
 #include "avatar/definition/ZELAvatarBase.h"
 
@@ -22,7 +22,14 @@ enum ChangeRaceOptions : int { useDefaults = 0, none = 1, keepDNA = 2, keepWardr
 
 /// Options of loading recipe text.
 namespace LoadOptions {
-enum : int { useDefaults = 0, loadRace = 1, loadDNA = 2, loadWardrobe = 4, loadBodyColors = 8, loadWardrobeColors = 16 };
+enum : int {
+    useDefaults = 0,
+    loadRace = 1,
+    loadDNA = 2,
+    loadWardrobe = 4,
+    loadBodyColors = 8,
+    loadWardrobeColors = 16
+};
 }
 
 /// The race an avatar is or will be: its name, and its data resolved through the context on demand.
@@ -80,6 +87,12 @@ public:
     std::vector<OverlayColorDataPtr> characterColors;
     ZELPredefinedDNA predefinedDNA;
     int defaultChangeRaceOptions = keepDNA | keepWardrobe | keepBodyColors;
+    /// What LoadFromRecipeString imports when asked for LoadOptions::useDefaults.
+    int defaultLoadOptions = LoadOptions::loadRace | LoadOptions::loadDNA | LoadOptions::loadWardrobe |
+                             LoadOptions::loadBodyColors | LoadOptions::loadWardrobeColors;
+    /// GetCurrentRecipe first adds the avatar's colours that the recipe lacks to its shared
+    /// colours, so that they are saved too.
+    bool ensureSharedColors = false;
     /// A definition (compressed or JSON text) applied at the first build.
     std::string loadString;
 
@@ -89,7 +102,8 @@ public:
     void RacePreset(const std::string& name) { activeRace.name = name; }
 
     void onFirstFrame() override;
-    void Load(const ZELRecipe& zelRecipe, const std::vector<std::shared_ptr<ZELTextRecipe>>& zelAdditionalRecipes) override;
+    void Load(const ZELRecipe& zelRecipe,
+              const std::vector<std::shared_ptr<ZELTextRecipe>>& zelAdditionalRecipes) override;
     using ZELAvatarBase::Load;
 
     void BuildCharacter(bool RestoreDNA = true, bool skipBundleCheck = false);
@@ -104,17 +118,34 @@ public:
     void ClearSlots();
     std::string GetWardrobeItemName(const std::string& SlotName) const;
     std::map<std::string, std::vector<ZELTextRecipePtr>> AvailableRecipes();
-    void SetColor(const std::string& SharedColorName, engine::Color AlbedoColor, engine::Color MetallicRGB = {0, 0, 0, 0},
-                  float Gloss = 0.0f, bool UpdateTexture = false);
+    void SetColor(const std::string& SharedColorName, engine::Color AlbedoColor,
+                  engine::Color MetallicRGB = {0, 0, 0, 0}, float Gloss = 0.0f, bool UpdateTexture = false);
     void SetColor(const std::string& Name, OverlayColorDataPtr colorData, bool UpdateTexture);
     void ClearColor(const std::string& Name, bool Update);
     OverlayColorDataPtr GetColor(const std::string& Name) const;
     void UpdateColors(bool triggerDirty);
     AvatarDefinition GetAvatarDefinition(bool skipRaceDefaults);
     std::string GetAvatarDefinitionString(bool skipDefaults);
-    void LoadAvatarDefinition(const AvatarDefinition& adf, bool loadDefaultWardrobe = false, bool ResetDNA = true);
+    void LoadAvatarDefinition(const AvatarDefinition& adf, bool loadDefaultWardrobe = false,
+                              bool ResetDNA = true);
     /// Compressed text ("AA*" with line-feed separators) or the JSON form.
-    void LoadAvatarDefinition(const std::string& adfstring, bool loadDefaultWardrobe = false, bool ResetDNA = true);
+    void LoadAvatarDefinition(const std::string& adfstring, bool loadDefaultWardrobe = false,
+                              bool ResetDNA = true);
+
+    /// The packed recipe text of the whole avatar: with `backwardsCompatible` false an avatar
+    /// record (race, DNA, colours, wardrobe, animation controller), with true a universal record
+    /// that also holds the version 3 packing of the built recipe. The avatar is left as it was.
+    std::string GetCurrentRecipe(bool backwardsCompatible = false);
+    /// Reads packed recipe text of any kind and imports what `customLoadOptions` (LoadOptions
+    /// bits; useDefaults: defaultLoadOptions) ask for: race, DNA, wardrobe (cleared first with
+    /// `ClearWardrobe`), body colours (those the race's base recipe shares) and wardrobe colours
+    /// (the others); then rebuilds, unless the first build is still to come. A text without a
+    /// race is refused with a development-build warning. Text that cannot be read throws
+    /// std::invalid_argument naming the member, and the avatar is left as it was.
+    void LoadFromRecipeString(const std::string& settingsToLoad,
+                              int customLoadOptions = LoadOptions::useDefaults, bool ClearWardrobe = false);
+    /// Adds to the built recipe's shared colours a copy of each avatar colour it does not share.
+    void EnsureSharedColors();
 
     /// The race's default wardrobe recipes, worn now (no rebuild).
     void LoadDefaultWardrobe();

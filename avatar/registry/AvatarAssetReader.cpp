@@ -1,5 +1,6 @@
 #include "avatar/registry/AvatarAssetReader.h"
 
+#include "avatar/core/PackedRecipeText.h"
 #include "avatar/registry/ZELAssetIndexer.h"
 #include "engine/core/ComponentRegistry.h"
 
@@ -35,6 +36,10 @@ void readTextRecipe(const Json& j, ZELTextRecipe& r) {
     r.wardrobeSlot = value<std::string>(j, "wardrobeSlot", r.wardrobeSlot);
     r.DisplayValue = value<std::string>(j, "DisplayValue", "");
     r.compatibleRaces = value<std::vector<std::string>>(j, "compatibleRaces", {});
+    // The one reader of packed recipe text checks the text now, so a broken recipe fails the
+    // index naming its file, and gives the recipe the type (and a collection the wardrobe set)
+    // its text carries.
+    PackedRecipeText::PackedLoadDCS(nullptr, r.recipeString, &r);
 }
 
 /// Races that share a converter name share the converter object.

@@ -1,15 +1,18 @@
 // The avatar command-line tool:
-//   avatar convert --from text|ascii|json --to text|ascii|json [--sep C] [IN [OUT]]
+//   avatar convert --from FORM --to FORM [--sep C] [IN [OUT]]   FORM: text|ascii|json|recipe|binary
+//   avatar validate FILE
 //   avatar dna --race NAME [--set name=value ...]
 //   avatar render DEFINITION OUT.png [--width W] [--height H] [--frames N]
 // Input from IN or standard input, output to OUT or standard output. Errors exit with 1 (usage)
-// or 2 (bad input).
+// or 2 (bad input); validate exits with 1 when it finds a problem.
 #include "avatar/core/ZELData.h"
 #include "avatar/core/ZELDnaHumanoid.h"
 #include "avatar/definition/AvatarDefinition.h"
 #include "avatar/registry/ZELAssetIndexer.h"
+#include "avatar/registry/ZELGlobalContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Numbers.h"
+#include "tools/avatar/AvatarForms.h"
 #include "tools/avatar/AvatarRender.h"
 
 #include <nlohmann/json.hpp>
@@ -33,10 +36,25 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-const char* const Usage =
-    "usage: avatar convert --from text|ascii|json --to text|ascii|json [--sep C] [IN [OUT]]\n"
-    "       avatar dna --race NAME [--set name=value ...]\n"
-    "       avatar render DEFINITION OUT.png [--width W] [--height H] [--frames N]\n";
+/// An engine with the global asset context, for the forms that name assets.
+class Assets {
+public:
+    Assets() {
+        context_ = engine_.createObject("ZELContext")->addComponent<ZELGlobalContext>();
+        ZELContextBase::instance = engine::Handle<ZELContextBase>(context_);
+    }
+    ZELContextBase& context() { return *context_; }
+
+private:
+    engine::Engine engine_;
+    ZELGlobalContext* context_ = nullptr;
+};
+
+const char* const Usage = "usage: avatar convert --from FORM --to FORM [--sep C] [IN [OUT]]  (FORM: "
+                          "text|ascii|json|recipe|binary)\n"
+                          "       avatar validate FILE\n"
+                          "       avatar dna --race NAME [--set name=value ...]\n"
+                          "       avatar render DEFINITION OUT.png [--width W] [--height H] [--frames N]\n";
 
 std::string readAll(std::istream& in) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -62,8 +80,8 @@ int convert(const std::vector<std::string>& args) {
         else
             throw UsageError("unexpected argument " + args[i]);
     }
-    auto known = [](const std::string& f) { return f == "text" || f == "ascii" || f == "json"; };
-    if (!known(from) || !known(to)) throw UsageError("--from and --to must be text, ascii or json");
+    const auto source = avatarFormByName(from), target = avatarFormByName(to);
+    if (!source || !target) throw UsageError("--from and --to must be text, ascii, json, recipe or binary");
     if (!sep.empty() && sep.size() != 1) throw UsageError("--sep must be one character");
 
     std::string input;
@@ -74,29 +92,10 @@ int convert(const std::vector<std::string>& args) {
         if (!in) throw std::runtime_error("cannot read " + inFile);
         input = readAll(in);
     }
-    AvatarDefinition adf;
-    if (from == "json") {
-        adf = AvatarDefinition::FromJSONString(input);
-    } else if (from == "ascii") {
-        adf = AvatarDefinition::FromASCIIString({input.begin(), input.end()});
-    } else {
-        // Without --sep the text names its own separator: the character right after "AA*".
-        const char readSep =
-            !sep.empty() ? sep[0] : (input.rfind("AA*", 0) == 0 && input.size() > 3 ? input[3] : '|');
-        while (!input.empty() && (input.back() == '\n' || input.back() == '\r') && readSep != '\n')
-            input.pop_back();
-        adf = AvatarDefinition::FromCompressedString(input, readSep);
-    }
-    if (sep.empty()) sep = "|";
-    std::string output;
-    if (to == "json")
-        output = adf.ToJSONString(2) + "\n";
-    else if (to == "ascii") {
-        const auto bytes = adf.ToASCIIString();
-        output.assign(bytes.begin(), bytes.end());
-    } else
-        output = adf.ToCompressedString(sep) + "\n";
-
+    Assets assets;
+    const char separator = sep.empty() ? '\0' : sep[0];
+    const std::string output = writeAvatarForm(
+        *target, readAvatarForm(*source, input, separator, assets.context()), separator, assets.context());
     if (outFile.empty()) {
         std::cout << output;
     } else {
@@ -105,6 +104,31 @@ int convert(const std::vector<std::string>& args) {
         if (!out) throw std::runtime_error("cannot write " + outFile);
     }
     return 0;
+}
+
+int validate(const std::vector<std::string>& args) {
+    if (args.size() != 1) throw UsageError("validate takes one FILE");
+    std::ifstream in(args[0], std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + args[0]);
+    std::string bytes = readAll(in);
+    Assets assets;
+    const AvatarForm form = detectAvatarForm(bytes);
+    std::string kind = describe(form);
+    // A recipe asset file: its packed recipe text is what is checked.
+    if (form == AvatarForm::Recipe) {
+        const Json asset = Json::parse(bytes, nullptr, false);
+        if (asset.is_object() && asset.contains("recipeString") && asset["recipeString"].is_string()) {
+            kind = std::string(describe(form)) + " of the recipe asset '" +
+                   asset.value("name", std::string()) + "'";
+            bytes = asset["recipeString"].get<std::string>();
+        }
+    }
+    const auto problems = avatarFormProblems(form, bytes, assets.context());
+    std::cout << args[0] << ": " << kind << "\n";
+    for (const auto& p : problems)
+        std::cout << "  " << p << "\n";
+    if (problems.empty()) std::cout << "  no problems\n";
+    return problems.empty() ? 0 : 1;
 }
 
 int dna(const std::vector<std::string>& args) {
@@ -170,6 +194,7 @@ int main(int argc, char** argv) {
         // Every option a command does not know is refused, so none is taken for a file name.
         const std::map<std::string, std::set<std::string>> options = {
             {"convert", {"--from", "--to", "--sep"}},
+            {"validate", {}},
             {"dna", {"--race", "--set"}},
             {"render", {"--width", "--height", "--frames"}}};
         if (auto known = options.find(command); known != options.end())
@@ -182,6 +207,7 @@ int main(int argc, char** argv) {
                     throw UsageError("unknown option " + a + " of " + command);
             }
         if (command == "convert") return convert(args);
+        if (command == "validate") return validate(args);
         if (command == "dna") return dna(args);
         if (command == "render") return avatar::RenderAvatarCommand(args);
         if (command == "--help" || command == "-h") {

@@ -120,3 +120,75 @@ TEST(AvatarTool, ConvertKeepsTheLargestValuesItsFieldsHold) {
     ASSERT_EQ(back.code, 0) << back.output;
     EXPECT_EQ(engine::Json::parse(back.output), engine::Json::parse(json));
 }
+
+TEST(AvatarTool, ConvertCarriesADefinitionThroughEveryForm) {
+    const fs::path dir = fs::temp_directory_path() / ("avatar-forms-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string text =
+        "AA*|R:HumanFemale|W:FemaleShirt1,FemaleJeans1,|C:Skin,3=0,FFF0C8A0;2,FFFFFFFF,40202020;|"
+        "D:height=157C;|\n";
+    std::ofstream(dir / "start.txt") << text;
+    for (const char* form : {"ascii", "json", "binary", "recipe"}) {
+        SCOPED_TRACE(form);
+        const std::string there = (dir / (std::string("def.") + form)).string();
+        const RunResult to = avatarTool("convert --from text --to " + std::string(form) + " " +
+                                        (dir / "start.txt").string() + " " + there);
+        ASSERT_EQ(to.code, 0) << to.output;
+        const RunResult back = avatarTool("convert --from " + std::string(form) + " --to text " + there);
+        ASSERT_EQ(back.code, 0) << back.output;
+        if (std::string(form) != "recipe") {
+            EXPECT_EQ(back.output, text);
+            continue;
+        }
+        // Packed recipe text keeps colours and DNA in bytes and lists every humanoid value.
+        EXPECT_NE(back.output.find(
+                      "R:HumanFemale|W:FemaleShirt1,FemaleJeans1,|C:Skin,3=0,FFF0C8A0;2,FFFFFFFF,40202020;|"),
+                  std::string::npos)
+            << back.output;
+        EXPECT_NE(back.output.find("height=1572;"), std::string::npos) << "0.55 travels as 140/255";
+        EXPECT_NE(back.output.find("belly=139C;"), std::string::npos) << "0.5 travels as 128/255";
+    }
+    fs::remove_all(dir);
+}
+
+TEST(AvatarTool, ValidateNamesTheFormAndEveryUnknownName) {
+    const fs::path dir = fs::temp_directory_path() / ("avatar-validate-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "bad.txt") << "AA*|R:Elf|W:Cloak,FemaleShirt1,|D:wings=157C;|\n";
+    std::ofstream(dir / "bad.recipe")
+        << R"({"version":3,"race":"HumanMale","slotsV3":[{"id":"Tail","overlays":[{"id":"Scales","colorIdx":-1}]}],)"
+        << R"("packedDna":[{"dnaType":"ZELDnaDragon","packedDna":"{}"}]})";
+    const RunResult text = avatarTool("validate " + (dir / "bad.txt").string());
+    EXPECT_EQ(text.code, 1);
+    for (const char* p : {"compressed text", "unknown race 'Elf'", "unknown wardrobe recipe 'Cloak'",
+                          "unknown DNA name 'wings'"})
+        EXPECT_NE(text.output.find(p), std::string::npos) << p << "\n" << text.output;
+    EXPECT_EQ(text.output.find("FemaleShirt1"), std::string::npos) << "a known recipe is no problem";
+
+    const RunResult recipe = avatarTool("validate " + (dir / "bad.recipe").string());
+    EXPECT_EQ(recipe.code, 1);
+    for (const char* p : {"packed recipe text", "unknown slot 'Tail'", "unknown overlay 'Scales'",
+                          "unknown DNA type 'ZELDnaDragon'"})
+        EXPECT_NE(recipe.output.find(p), std::string::npos) << p << "\n" << recipe.output;
+
+    // Truncated binary bytes are a problem the tool names, not a crash.
+    ASSERT_EQ(avatarTool("convert --from text --to binary " + (dir / "bad.txt").string() + " " +
+                         (dir / "whole.bin").string())
+                  .code,
+              0);
+    std::ifstream whole(dir / "whole.bin", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(whole), {}};
+    std::ofstream(dir / "cut.bin", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const RunResult cut = avatarTool("validate " + (dir / "cut.bin").string());
+    EXPECT_EQ(cut.code, 1);
+    EXPECT_NE(cut.output.find("binary definition"), std::string::npos) << cut.output;
+    EXPECT_NE(cut.output.find("cannot be read: binary object stream"), std::string::npos) << cut.output;
+    fs::remove_all(dir);
+
+    // Every committed recipe asset passes.
+    for (const auto& entry : fs::recursive_directory_iterator("assets/avatar/recipes")) {
+        if (entry.path().extension() != ".json") continue;
+        const RunResult r = avatarTool("validate " + entry.path().string());
+        EXPECT_EQ(r.code, 0) << r.output;
+    }
+}
