@@ -59,8 +59,10 @@ protected:
     std::string run(const std::string& args, const std::string& input = {}) {
         const auto in = dir / "stdin.txt", out = dir / "stdout.txt", err = dir / "stderr.txt";
         std::ofstream(in, std::ios::binary) << input;
-        const std::string cmd = std::string(PEER_MONO) + " " + PEER_EXE + " " + args + " < " + in.string() +
-                                " > " + out.string() + " 2> " + err.string();
+        // The runtime is not ours: under the sanitizer suite it must not inherit the preloaded
+        // sanitizer runtime, which would report the runtime's own allocations at its exit.
+        const std::string cmd = "env -u LD_PRELOAD " + std::string(PEER_MONO) + " " + PEER_EXE + " " + args +
+                                " < " + in.string() + " > " + out.string() + " 2> " + err.string();
         const int status = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd << "\n" << read(err);
         return read(out);
