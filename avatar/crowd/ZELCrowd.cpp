@@ -130,11 +130,11 @@ void ZELCrowd::GenerateZEL(int sex, engine::Vector3 position) {
     zelData->CharacterUpdated = std::make_shared<ZELDataEvent>(*CharacterUpdated);
     zelData->zelGenerator = avatar->zelGenerator;
     // An avatar whose set names missing assets cannot be built: it goes, the crowd goes on.
-    if (!dressAndShow(*avatar, sex, false)) engine().destroy(object);
+    if (!dressAndShow(*avatar, sex, false, true)) engine().destroy(object);
     refreshDefinitions();
 }
 
-bool ZELCrowd::dressAndShow(ZELDynamicAvatar& avatar, int sex, bool drawSex) {
+bool ZELCrowd::dressAndShow(ZELDynamicAvatar& avatar, int sex, bool drawSex, bool newAvatar) {
     ZELData& data = *zelData;
     ZELCrowdRandomSetPtr set;
     std::string setName;
@@ -154,7 +154,7 @@ bool ZELCrowd::dressAndShow(ZELDynamicAvatar& avatar, int sex, bool drawSex) {
             if (drawSex) sex = random().Range(0.0f, 1.0f) < 0.5f ? 0 : 1;
             data.zelRecipe.SetRace(Context().GetRace(sex == 0 ? "HumanMaleDCS" : "HumanFemaleDCS"));
         }
-        SetZELData();
+        if (newAvatar) SetZELData();
         if (set) {
             DefineSlots(*set);
         } else {
@@ -261,7 +261,7 @@ void ZELCrowd::RandomizeAll() {
         }
         avatar->Initialize();
         zelData = avatar->zelData;
-        dressAndShow(*avatar, 0, true);
+        dressAndShow(*avatar, 0, true, false);
     }
     refreshDefinitions();
 }

@@ -92,9 +92,10 @@ private:
     ZELGeneratorBase& Generator();
     ::avatar::ZELContextBase& Context();
     bool spawning() const { return generateZEL || generateLotsZEL; }
-    /// Race, dressing, additional slots, shape, controller and Show for zelData and its avatar;
-    /// false (logged once per set) when a set names assets that do not exist.
-    bool dressAndShow(ZELDynamicAvatar& avatar, int sex, bool drawSex);
+    /// Race, (for a new avatar) its data settings, dressing, additional slots, shape, controller
+    /// and Show for zelData and its avatar; with drawSex a sex is drawn when no set applies.
+    /// False (logged once per set) when a set names assets that do not exist.
+    bool dressAndShow(ZELDynamicAvatar& avatar, int sex, bool drawSex, bool newAvatar);
     void DefineSlots(const ZELCrowdRandomSet& set);
     void DefineSlots();
     void AddAdditionalSlots();

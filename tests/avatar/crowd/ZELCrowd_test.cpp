@@ -132,6 +132,24 @@ TEST_F(CrowdTest, SpaceOfZeroBecomesOneAtCreationOnly) {
     EXPECT_FLOAT_EQ(c->transform().getChild(0)->position().x, 0.0f);
 }
 
+TEST_F(CrowdTest, TheStressTestRedressesTheWholeCrowdWhenTheGeneratorIsIdle) {
+    crowd->zelCrowdSize = {2, 2};
+    crowd->ReplaceAll();
+    EXPECT_TRUE(crowd->generateLotsZEL);
+    for (int i = 0; i < 200 && (crowd->generateLotsZEL || !generator->IsIdle()); ++i)
+        eng.frames(1);
+    ASSERT_EQ(avatars().size(), 4u);
+    const auto before = crowd->avatarDefinitions;
+    crowd->stressTest = true;
+    eng.frames(1);
+    EXPECT_NE(crowd->avatarDefinitions, before);
+    EXPECT_FALSE(generator->IsIdle());
+    const auto during = crowd->avatarDefinitions;
+    eng.frames(1); // still building: no new round
+    EXPECT_EQ(crowd->avatarDefinitions, during);
+    EXPECT_EQ(avatars().size(), 4u);
+}
+
 struct DressingCase {
     int sex;
     std::deque<int> choices;
