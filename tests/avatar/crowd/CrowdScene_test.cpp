@@ -25,3 +25,17 @@ TEST(CrowdScene, TheSameSeedGivesTheSameAvatarsOnEveryRun) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CrowdScene, TheStressTestButtonSwitchesTheStressTestOn) {
+    // The "Stress test" button, the sixth along the bottom edge (y counts from the bottom).
+    const auto run = ShowcaseRun::run(SHOWCASE_BINARY, "--scene Crowd --frames 10 --seed 1",
+                                      R"({"events": [{"frame": 5, "tap": [876, 30]}]})");
+    ASSERT_EQ(run.code, 0) << run.output;
+    const engine::Json* crowd = run.object("Crowd");
+    ASSERT_TRUE(crowd);
+    EXPECT_EQ((*ShowcaseRun::component(*crowd, "ZELCrowd"))["stressTest"], true);
+}
+
+} // namespace
