@@ -24,10 +24,6 @@ TEST(CrowdScene, TheSameSeedGivesTheSameAvatarsOnEveryRun) {
     EXPECT_NE(a, other);
 }
 
-} // namespace
-
-namespace {
-
 TEST(CrowdScene, TheStressTestButtonSwitchesTheStressTestOn) {
     // The "Stress test" button, the sixth along the bottom edge (y counts from the bottom).
     const auto run = ShowcaseRun::run(SHOWCASE_BINARY, "--scene Crowd --frames 10 --seed 1",
