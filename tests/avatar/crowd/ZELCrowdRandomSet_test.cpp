@@ -191,12 +191,14 @@ TEST_F(CrowdSetTest, EveryCommittedSetNamesOnlyShippedRacesSlotsAndOverlays) {
         EXPECT_TRUE(context.GetRace(s->data.raceID)) << s->name;
         for (const auto& e : s->data.slotElements)
             for (const auto& sl : e.possibleSlots) {
-                if (!sl.slotID.empty())
+                if (!sl.slotID.empty()) {
                     EXPECT_TRUE(context.HasSlot(sl.slotID)) << s->name << ": " << sl.slotID;
+                }
                 for (const auto& oe : sl.overlayElements)
                     for (const auto& o : oe.possibleOverlays)
-                        if (!o.overlayID.empty())
+                        if (!o.overlayID.empty()) {
                             EXPECT_TRUE(context.HasOverlay(o.overlayID)) << s->name << ": " << o.overlayID;
+                        }
             }
         // Whatever is drawn, a pass over the set succeeds.
         for (int i = 0; i < 3; ++i) {

@@ -6,6 +6,8 @@
 #include "tests/avatar/core/AvatarFixture.h"
 #include "tests/avatar/crowd/ScriptedRandom.h"
 
+#include <set>
+
 using namespace avatar;
 using testing_support::ScriptedRandom;
 
@@ -73,15 +75,18 @@ TEST_F(CrowdTest, AHiddenGridSpawnsOnePerIdleFrameAndShowsWhenFull) {
         const auto made = avatars();
         // At most one a frame, and only once every earlier avatar has been built.
         EXPECT_LE(made.size(), last + 1) << "frame " << frame;
-        if (made.size() > last)
-            for (size_t i = 0; i + 1 < made.size(); ++i)
+        if (made.size() > last) {
+            for (size_t i = 0; i + 1 < made.size(); ++i) {
                 EXPECT_TRUE(made[i]->sceneObject().getComponent<ZELData>()->hasBeenBuilt())
                     << "frame " << frame;
+            }
+        }
         last = made.size();
         if (crowd->generateLotsZEL)
             for (auto* a : avatars())
-                if (auto* d = a->sceneObject().getComponent<ZELData>(); d->hasBeenBuilt())
+                if (auto* d = a->sceneObject().getComponent<ZELData>(); d->hasBeenBuilt()) {
                     EXPECT_FALSE(visible(*d));
+                }
     }
     ASSERT_FALSE(crowd->generateLotsZEL);
     ASSERT_EQ(avatars().size(), 2u);
@@ -191,13 +196,15 @@ TEST_F(CrowdTest, TheFixedDressingFillsTheSlotsOfEachSexAndChoice) {
         EXPECT_EQ(overlayNames(*d.zelRecipe.slotDataList[1]), c.headOverlays);
         EXPECT_TRUE(random.choices.empty()) << "choices left over";
         // Every slot that shares the head's list shows what was added to the head.
-        for (const auto& s : d.zelRecipe.slotDataList)
-            if (s &&
-                (s->slotName().find("Head_") != std::string::npos ||
-                 s->slotName().find("Hair") != std::string::npos) &&
-                s->slotName().find("Elven") == std::string::npos &&
-                s->slotName().find("Module") == std::string::npos)
+        static const std::set<std::string> sharingHead = {
+            "MaleHead_Eyes",   "MaleHead_Mouth",    "MaleHead_Nose",    "MaleHead_PigNose",
+            "MaleHead_Ears",   "FemaleHead_Eyes",   "FemaleHead_Mouth", "FemaleHead_Nose",
+            "FemaleHead_Ears", "FemaleShortHair01", "FemaleLongHair01"};
+        for (const auto& s : d.zelRecipe.slotDataList) {
+            if (s && sharingHead.contains(s->slotName())) {
                 EXPECT_EQ(s->overlayList, d.zelRecipe.slotDataList[1]->overlayList) << s->slotName();
+            }
+        }
     }
     // Skin first, then hair: colours of the male brows are hair x 0.05 (fractions 0.5).
     const float h = 0.5f * 0.05f;
