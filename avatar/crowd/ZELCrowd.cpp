@@ -282,15 +282,20 @@ void ZELCrowd::ResetSpawnPos() {
 }
 
 void ZELCrowd::SpawnOne() {
-    if (spawning()) return;
-    generateZEL = true;
+    replaceWith({1, 1});
 }
 
 void ZELCrowd::SpawnGrid() {
-    if (spawning()) return;
-    ResetSpawnPos();
-    zelCrowdSize = gridSize;
-    generateLotsZEL = true;
+    replaceWith(gridSize);
+}
+
+void ZELCrowd::replaceWith(engine::Vector2 size) {
+    // While spawning, ReplaceAll only warns: the grid being made keeps its size.
+    if (!spawning()) {
+        zelCrowdSize = size;
+        ResetSpawnPos();
+    }
+    ReplaceAll();
 }
 
 void ZELCrowd::ToggleStressTest() {

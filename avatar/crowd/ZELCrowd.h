@@ -67,7 +67,8 @@ public:
     /// Random body DNA for one avatar's data (no rebuild).
     static void RandomizeShape(ZELData& data, ZELRandom& random);
 
-    /// Button operations: one avatar, a grid of gridSize, the stress test on or off.
+    /// Button operations: the crowd replaced by one avatar or by a grid of gridSize; the stress
+    /// test on or off.
     void SpawnOne();
     void SpawnGrid();
     void ToggleStressTest();
@@ -101,6 +102,7 @@ private:
     void AddAdditionalSlots();
     void CharacterCreatedCallback(ZELData& data);
     void showGrid();
+    void replaceWith(engine::Vector2 size);
     void refreshDefinitions();
     std::shared_ptr<SharedColorTable> colorTable(const std::string& name) const;
 

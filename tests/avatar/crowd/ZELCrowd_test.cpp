@@ -153,6 +153,15 @@ TEST_F(CrowdTest, TheStressTestRedressesTheWholeCrowdWhenTheGeneratorIsIdle) {
     eng.frames(1); // still building: no new round
     EXPECT_EQ(crowd->avatarDefinitions, during);
     EXPECT_EQ(avatars().size(), 4u);
+
+    // The "one avatar" button replaces the crowd by a single avatar at the origin.
+    crowd->stressTest = false;
+    for (int i = 0; i < 200 && !generator->IsIdle(); ++i)
+        eng.frames(1);
+    crowd->SpawnOne();
+    eng.frames(2);
+    ASSERT_EQ(avatars().size(), 1u);
+    EXPECT_FLOAT_EQ(avatars()[0]->position().x, 0.0f);
 }
 
 struct DressingCase {
