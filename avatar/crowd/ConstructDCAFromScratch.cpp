@@ -1,7 +1,7 @@
 #include "avatar/crowd/ConstructDCAFromScratch.h"
 
+#include "avatar/crowd/AvatarPreset.h"
 #include "avatar/definition/DynamicCharacterAvatar.h"
-#include "avatar/registry/ZELAssetIndexer.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
@@ -26,17 +26,8 @@ void ConstructDCAFromScratch::onFirstFrame() {
         avatar->raceAnimationControllers.defaultAnimationController = raceController;
         avatar->LoadAvatarDefinition(AvatarDef, false, true);
     } else {
-        avatar->RacePreset(raceName);
+        ApplyAvatarPreset(*avatar, raceName, wardrobeItems, hairColor);
         avatar->raceAnimationControllers.defaultAnimationController = raceController;
-        avatar->predefinedDNA = ZELPredefinedDNA();
-        avatar->predefinedDNA.AddDNA("headSize", 0.9f);
-        for (const auto& name : wardrobeItems) {
-            auto recipe = ZELAssetIndexer::Instance().GetAsset<ZELWardrobeRecipe>(name);
-            if (!recipe)
-                throw engine::EngineError("ConstructDCAFromScratch: no wardrobe recipe named '" + name + "'");
-            avatar->preloadWardrobeRecipes.recipes.push_back(WardrobeRecipeListItem(recipe));
-        }
-        avatar->SetColor("Hair", hairColor, {0, 0, 0, 0}, 0.0f, false);
     }
     avatar->CharacterCreated = std::make_shared<ZELDataEvent>();
     avatar->CharacterCreated->AddListener([this](ZELData& u) { IsCreated(u); });
