@@ -1,8 +1,11 @@
+#include "avatar/crowd/ConstructDCAFromAPrefab.h"
 #include "avatar/crowd/ConstructDCAFromScratch.h"
 #include "avatar/crowd/Preloader.h"
 #include "avatar/crowd/ZELPlayOnAwake.h"
 #include "avatar/crowd/ZELRemoveComponents.h"
+#include "engine/core/AssetsFolder.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/serial/JsonContent.h"
 #include "engine/ui/Text.h"
 #include "tests/avatar/core/AvatarFixture.h"
 
@@ -38,6 +41,38 @@ TEST_F(BuildFromCodeTest, CompressedTextWithBarSeparatorsIsOneEntryAndCarriesNot
     auto* avatar = eng.find("DynamicCharacterAvatar")->getComponent<DynamicCharacterAvatar>();
     EXPECT_TRUE(avatar->activeRace.name.empty()) << avatar->activeRace.name;
     EXPECT_TRUE(avatar->WardrobeRecipes().empty());
+}
+
+TEST_F(BuildFromCodeTest, ATemplateAvatarTakesThePresetOrThePackedRecipeText) {
+    eng.setContent(std::make_unique<engine::JsonContent>(engine::assetsFolder()));
+    // Packed recipe text of a built avatar with its own race, wardrobe and DNA.
+    auto* source = addAvatar("HumanMale", "Source");
+    source->preloadWardrobeRecipes.recipes.clear();
+    buildAll();
+    source->GetDNA().at("belly").Set(0.9f);
+    const std::string packed = source->GetCurrentRecipe();
+    eng.destroy(&source->sceneObject());
+
+    auto* preset = eng.createObject("Maker")->addComponent<ConstructDCAFromAPrefab>();
+    preset->DCAPrefab = "DCAPrefab";
+    preset->wardrobeItems = {"FemaleShirt2"};
+    auto* fromText = eng.createObject("TextMaker")->addComponent<ConstructDCAFromAPrefab>();
+    fromText->DCAPrefab = "DCAPrefab";
+    fromText->CharacterString = packed;
+    eng.frames(1);
+    std::vector<DynamicCharacterAvatar*> made;
+    for (const auto& o : eng.scene().objects())
+        if (o->name == "DCAPrefab" && o->alive()) made.push_back(o->getComponent<DynamicCharacterAvatar>());
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_TRUE(made[0]->sceneObject().activeSelf());
+    EXPECT_FLOAT_EQ(made[0]->transform().position().y, 0.5f);
+    buildAll();
+    EXPECT_EQ(made[0]->activeRace.name, "HumanFemale");
+    EXPECT_EQ(made[0]->GetWardrobeItemName("Chest"), "FemaleShirt2");
+    EXPECT_FLOAT_EQ(made[0]->GetDNA().at("headSize").Get(), 0.9f);
+    EXPECT_EQ(made[0]->GetColor("Hair")->color(), engine::Color::red());
+    EXPECT_EQ(made[1]->activeRace.name, "HumanMale");
+    EXPECT_NEAR(made[1]->GetDNA().at("belly").Get(), 0.9f, 0.01f);
 }
 
 TEST_F(BuildFromCodeTest, PlayOnAwakeStartsTheTimelineOnceTheAvatarIsBuilt) {
