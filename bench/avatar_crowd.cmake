@@ -1,0 +1,2 @@
+target_link_libraries(bench_avatar_crowd PRIVATE avatar_crowd engine_platform test_support)
+showcase_link_components(bench_avatar_crowd avatar_crowd avatar_core engine_render engine_render_gl avatar_registry avatar_dna avatar_definition engine_timeline engine_ui)

@@ -1,0 +1,152 @@
+#include "avatar/core/ZELGeneratorBuiltin.h"
+#include "avatar/crowd/ZELCrowd.h"
+#include "avatar/registry/ZELGlobalContext.h"
+#include "engine/platform/GlContext.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlBackend.h"
+#include "engine/timeline/TimelinePlayer.h"
+#include "tests/support/TestEngine.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace avatar;
+
+namespace {
+
+/// An engine with the avatar context, the scene's generator and a crowd of the human sets.
+struct CrowdWorld {
+    testing_support::TestEngine eng{3};
+    ZELGeneratorBuiltin* generator;
+    ZELCrowd* crowd;
+    CrowdWorld() {
+        eng.createObject("ZELContext")->addComponent<ZELGlobalContext>();
+        generator = static_cast<ZELGeneratorBuiltin*>(ZELAvatarBase::FindOrMakeGenerator(eng));
+        eng.frames(1);
+        crowd = eng.createObject("Crowd")->addComponent<ZELCrowd>();
+        crowd->generator = engine::Handle<ZELGeneratorBase>(generator);
+        crowd->randomPool = {"HumanMaleDCS", "HumanFemaleDCS"};
+        crowd->randomDna = true;
+        crowd->space = 1.2f;
+    }
+    /// Frames until the grid is full and built; returns the frames taken.
+    int grow(int columns, int rows) {
+        crowd->zelCrowdSize = {static_cast<float>(columns), static_cast<float>(rows)};
+        crowd->generateLotsZEL = true;
+        int frames = 0;
+        while (crowd->generateLotsZEL || !generator->IsIdle()) {
+            eng.frames(1);
+            ++frames;
+        }
+        return frames;
+    }
+    int settle() {
+        int frames = 0;
+        do {
+            eng.frames(1);
+            ++frames;
+        } while (!generator->IsIdle());
+        return frames;
+    }
+};
+
+// A grid built from nothing, one avatar per idle frame as the crowd does it: the whole grid,
+// and per avatar. Arguments: columns, rows (1, 10, 20 and 50 avatars).
+void BM_CrowdGridFromNothing(benchmark::State& state) {
+    const int columns = static_cast<int>(state.range(0)), rows = static_cast<int>(state.range(1));
+    int frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<CrowdWorld>();
+        state.ResumeTiming();
+        frames = world->grow(columns, rows);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    const double avatars = columns * rows;
+    state.counters["avatars"] = avatars;
+    state.counters["frames"] = frames;
+    state.counters["per_avatar"] =
+        benchmark::Counter(avatars * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CrowdGridFromNothing)
+    ->Args({1, 1})
+    ->Args({5, 2})
+    ->Args({5, 4})
+    ->Args({10, 5})
+    ->Unit(benchmark::kMillisecond);
+
+// One stress-test cycle of a 5 x 4 grid: every avatar re-dressed, then built again.
+void BM_StressCycle20(benchmark::State& state) {
+    CrowdWorld w;
+    w.grow(5, 4);
+    int frames = 0;
+    for (auto _ : state) {
+        w.crowd->RandomizeAll();
+        frames = w.settle();
+    }
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_StressCycle20)->Unit(benchmark::kMillisecond);
+
+// A frame with 50 built crowd avatars, without drawing: what the crowd and the avatars cost.
+void BM_Crowd50Frame(benchmark::State& state) {
+    CrowdWorld w;
+    w.grow(10, 5);
+    for (auto _ : state)
+        w.eng.frames(1);
+}
+BENCHMARK(BM_Crowd50Frame)->Unit(benchmark::kMicrosecond);
+
+// A frame of the crowd scene with 50 built avatars, drawn through the GL backend on a headless
+// context at 1280 x 720, waiting for the GPU; the frame budget is 16.7 ms.
+void BM_Crowd50FrameRendered(benchmark::State& state) {
+    auto context = engine::createHeadlessGlContext();
+    engine::GlBackend backend;
+    CrowdWorld w;
+    auto& render = w.eng.addSystem(std::make_unique<engine::RenderSystem>(w.eng));
+    render.setBackend(&backend);
+    render.setScreenSize(1280, 720);
+    engine::SceneObject* cam = w.eng.createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->addComponent<engine::Camera>();
+    cam->transform().setPosition({0, 5.0f, 10.0f});
+    cam->transform().lookAt({0, 0.8f, 0});
+    w.eng.createObject("Sun")->addComponent<engine::Light>()->transform().setEulerAngles({35, 200, 0});
+    w.grow(10, 5);
+    for (auto _ : state) {
+        w.eng.frames(1);
+        glFinish();
+    }
+}
+BENCHMARK(BM_Crowd50FrameRendered)->Unit(benchmark::kMicrosecond);
+
+// A frame of the timeline scene's sequence: the avatar's colour, DNA, race and wardrobe tracks
+// mixed and the avatar rebuilt as they ask, over the whole looping sequence.
+void BM_TimelineFrame(benchmark::State& state) {
+    testing_support::TestEngine eng{1};
+    eng.createObject("ZELContext")->addComponent<ZELGlobalContext>();
+    auto* generator = ZELAvatarBase::FindOrMakeGenerator(eng);
+    auto* avatar = eng.createObject("Avatar")->addComponent<DynamicCharacterAvatar>();
+    avatar->RacePreset("HumanFemale");
+    while (!avatar->zelData || !avatar->zelData->hasBeenBuilt())
+        eng.frames(1);
+    auto* player = eng.createObject("Director")->addComponent<engine::TimelinePlayer>();
+    player->playOnAwake = false;
+    player->wrapMode = "Loop";
+    player->timelineAsset = "AvatarChanges";
+    player->Play();
+    for (auto _ : state)
+        eng.frames(1);
+    benchmark::DoNotOptimize(generator);
+}
+BENCHMARK(BM_TimelineFrame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
