@@ -23,11 +23,9 @@ NrbfClassInfoPtr nodeClass() {
 std::vector<NrbfValue> nodeValues(NrbfValue label, double weight, NrbfValue next) {
     std::uint64_t bits;
     std::memcpy(&bits, &weight, sizeof bits);
-    return {label,
-            NrbfValue::Primitive(NrbfPrimitive::Double, bits),
+    return {label, NrbfValue::Primitive(NrbfPrimitive::Double, bits),
             NrbfValue::Primitive(NrbfPrimitive::Int16, static_cast<std::uint64_t>(-5)),
-            NrbfValue::Primitive(NrbfPrimitive::Boolean, 1),
-            next};
+            NrbfValue::Primitive(NrbfPrimitive::Boolean, 1), next};
 }
 
 std::int32_t addNode(NrbfGraph& g, NrbfValue label, double weight, NrbfValue next, bool valueType = false) {
