@@ -1,15 +1,18 @@
 #pragma once
 
+#include "engine/anim/AnimatorController.h"
+
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace avatar {
 
-/// An animation controller an avatar can be given: its name and the states it offers.
+/// An animation controller an avatar can be given: the state machine its Animator runs and the
+/// file (relative to the assets folder) of the clips its states play on the skeleton.
 struct AnimatorControllerAsset {
     std::string name;
-    std::vector<std::string> states;
+    std::string clipFile;
+    engine::AnimatorController controller;
 };
 
 using AnimatorControllerAssetPtr = std::shared_ptr<AnimatorControllerAsset>;

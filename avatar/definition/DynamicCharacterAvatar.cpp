@@ -140,7 +140,15 @@ void DynamicCharacterAvatar::BuildCharacter(bool RestoreDNA, bool skipBundleChec
         setDnaValue(zelData->zelRecipe, name, value);
     UpdateColors(false);
     RecipeUpdated->Invoke(*zelData);
+    ApplyAnimationController();
     zelData->Dirty(true, true, true);
+}
+
+std::string DynamicCharacterAvatar::SelectedAnimationController() const {
+    if (!animationController.empty()) return animationController;
+    for (const RaceAnimator& a : raceAnimationControllers.animators)
+        if (a.raceName == activeRace.name) return a.animatorControllerName;
+    return raceAnimationControllers.defaultAnimationController;
 }
 
 void DynamicCharacterAvatar::ForceUpdate(bool DnaDirty, bool TextureDirty, bool MeshDirty) {

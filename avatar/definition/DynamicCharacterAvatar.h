@@ -67,7 +67,8 @@ struct RaceAnimator {
 };
 
 struct RaceAnimatorList {
-    std::string defaultAnimationController;
+    /// Used for a race without an entry in `animators`.
+    std::string defaultAnimationController = "Locomotion";
     std::vector<RaceAnimator> animators;
     bool dynamicallyAddFromResources = false;
     std::string resourcesFolderPath;
@@ -102,6 +103,9 @@ public:
     void RacePreset(const std::string& name) { activeRace.name = name; }
 
     void onFirstFrame() override;
+    /// `animationController` when set, else the active race's entry in
+    /// `raceAnimationControllers`, else its default.
+    std::string SelectedAnimationController() const override;
     void Load(const ZELRecipe& zelRecipe,
               const std::vector<std::shared_ptr<ZELTextRecipe>>& zelAdditionalRecipes) override;
     using ZELAvatarBase::Load;

@@ -1,7 +1,9 @@
 #include "avatar/definition/ZELAvatarBase.h"
 
-#include "avatar/registry/ZELContextBase.h"
 #include "avatar/core/ZELGeneratorBuiltin.h"
+#include "avatar/registry/ZELContextBase.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
@@ -55,11 +57,37 @@ ZELContextBase& ZELAvatarBase::Context() {
     return *context;
 }
 
+void ZELAvatarBase::ApplyAnimationController() {
+    const std::string name = SelectedAnimationController();
+    if (name.empty() || name == appliedController_) return;
+    auto* animator = sceneObject().getComponent<engine::Animator>();
+    if (animator && appliedController_.empty()) return; // the scene gave the avatar its own
+    AnimatorControllerAssetPtr asset = Context().GetAnimatorController(name);
+    if (!asset) {
+        engine().log().warning("No animation controller called " + name + " for " + sceneObject().name);
+        return;
+    }
+    auto* skeleton = sceneObject().getComponent<engine::SkeletonAnimation>();
+    if (!skeleton) {
+        // Its clip file is read by its creation hook, so it is set before that runs.
+        skeleton =
+            static_cast<engine::SkeletonAnimation*>(sceneObject().addComponentDeferred("SkeletonAnimation"));
+        skeleton->clipFile = asset->clipFile;
+        auto clip = asset->controller.clips.find(asset->controller.defaultState);
+        if (clip != asset->controller.clips.end()) skeleton->clip = clip->second;
+        engine().scene().awaken(sceneObject());
+    }
+    if (!animator) animator = sceneObject().addComponent<engine::Animator>();
+    animator->setController(asset->controller);
+    appliedController_ = name;
+}
+
 void ZELAvatarBase::Load(const ZELRecipe& zelRecipe) {
     Load(zelRecipe, {});
 }
 
-void ZELAvatarBase::Load(const ZELRecipe& zelRecipe, const std::vector<std::shared_ptr<ZELTextRecipe>>& zelAdditionalRecipes) {
+void ZELAvatarBase::Load(const ZELRecipe& zelRecipe,
+                         const std::vector<std::shared_ptr<ZELTextRecipe>>& zelAdditionalRecipes) {
     Initialize();
     ZELData& data = *zelData;
     data.zelRecipe.SetRace(zelRecipe.raceData);
@@ -76,6 +104,7 @@ void ZELAvatarBase::Hide() {
 
 void ZELAvatarBase::Show() {
     Initialize();
+    ApplyAnimationController();
     zelData->Dirty(true, true, true);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Behaviour.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace avatar {
@@ -33,7 +34,8 @@ public:
     void onFirstFrame() override;
     /// Builds the avatar from `zelRecipe` at the generator in a later frame.
     virtual void Load(const ZELRecipe& zelRecipe);
-    virtual void Load(const ZELRecipe& zelRecipe, const std::vector<std::shared_ptr<ZELTextRecipe>>& zelAdditionalRecipes);
+    virtual void Load(const ZELRecipe& zelRecipe,
+                      const std::vector<std::shared_ptr<ZELTextRecipe>>& zelAdditionalRecipes);
     virtual void Hide();
     /// Queues the avatar for a full build from its data's recipe.
     virtual void Show();
@@ -45,6 +47,17 @@ public:
     static ZELGeneratorBase* FindOrMakeGenerator(engine::Engine& e);
     /// The avatar's context, or the current one.
     ZELContextBase& Context();
+
+    /// The controller the built avatar runs: `animationController`.
+    virtual std::string SelectedAnimationController() const { return animationController; }
+    /// Gives the avatar an Animator and a SkeletonAnimation running the selected controller, in
+    /// its default state. An Animator the avatar already had from elsewhere is left alone, and
+    /// the same controller again changes nothing, so a rebuild does not restart the clip.
+    void ApplyAnimationController();
+
+private:
+    /// The controller put on the avatar by ApplyAnimationController ("" while none is).
+    std::string appliedController_;
 };
 
 } // namespace avatar

@@ -189,7 +189,8 @@ void AvatarAssetReader::LoadRecord(ZELAssetIndexer& indexer, const Json& j,
     } else if (type == "AnimatorControllerAsset") {
         auto a = std::make_shared<AnimatorControllerAsset>();
         a->name = j.at("name").get<std::string>();
-        a->states = value<std::vector<std::string>>(j, "states", {});
+        a->clipFile = value<std::string>(j, "clipFile", "");
+        a->controller = j.at("controller").get<engine::AnimatorController>();
         indexer.AddAsset(a->name, path, a);
     } else {
         throw std::invalid_argument("unknown asset type '" + type + "'");

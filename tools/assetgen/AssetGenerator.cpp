@@ -1014,9 +1014,23 @@ void writeHumanAssets(const fs::path& folder) {
            {0.85f, 0.7f, 0.4f},
            {0.6f, 0.2f, 0.1f},
            {0.75f, 0.75f, 0.75f}});
-    writeJson(
-        folder / "animators/Locomotion.json",
-        {{"type", "AnimatorControllerAsset"}, {"name", "Locomotion"}, {"states", {"Idle", "Walk", "Run"}}});
+    // Idle until a script sets isWalking or isRunning; running wins over walking.
+    const Json locomotion = {
+        {"parameters", {{"isWalking", false}, {"isRunning", false}}},
+        {"states", {"Idle", "Walk", "Run"}},
+        {"defaultState", "Idle"},
+        {"transitions",
+         {{{"from", "Any State"}, {"to", "Run"}, {"when", {{"isRunning", true}}}},
+          {{"from", "Run"}, {"to", "Walk"}, {"when", {{"isRunning", false}, {"isWalking", true}}}},
+          {{"from", "Run"}, {"to", "Idle"}, {"when", {{"isRunning", false}, {"isWalking", false}}}},
+          {{"from", "Idle"}, {"to", "Walk"}, {"when", {{"isWalking", true}}}},
+          {{"from", "Walk"}, {"to", "Idle"}, {"when", {{"isWalking", false}}}}}},
+        {"clips", {{"Idle", "Idle"}, {"Walk", "Walk"}, {"Run", "Run"}}},
+        {"crossFade", 0.3}};
+    writeJson(folder / "animators/Locomotion.json", {{"type", "AnimatorControllerAsset"},
+                                                     {"name", "Locomotion"},
+                                                     {"clipFile", "animations/HumanLocomotion.json"},
+                                                     {"controller", locomotion}});
 }
 
 } // namespace assetgen
