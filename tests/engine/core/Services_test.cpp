@@ -122,3 +122,14 @@ TEST(Event, ListenersAreAddedRemovedAndSafeToChangeWhileRaised) {
     EXPECT_FALSE(e.remove(second));
     EXPECT_EQ(e.count(), 1u);
 }
+
+// Pinned outputs: a change to the generator or its mapping to ranges changes every seeded run
+// (asteroid fields, crowds), and must show here rather than only as "two runs still agree".
+TEST(Random, ASeedGivesTheseFirstOutputs) {
+    Random r(7);
+    const std::uint32_t first[] = {1801096769u, 1554325924u, 2992800842u, 3588980540u};
+    for (std::uint32_t expected : first)
+        EXPECT_EQ(r.nextU32(), expected);
+    EXPECT_FLOAT_EQ(r.value(), 0.48360252f);
+    EXPECT_EQ(r.range(0, 100), 24);
+}
