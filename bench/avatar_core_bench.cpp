@@ -1,10 +1,6 @@
 #include "avatar/registry/ZELAssetIndexer.h"
+#include "bench/HeadlessGl.h"
 #include "engine/core/AssetsFolder.h"
-#include "engine/platform/GlContext.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlBackend.h"
 #include "tests/avatar/core/AvatarFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -77,18 +73,10 @@ BENCHMARK(BM_FrameWith50Avatars)->Unit(benchmark::kMicrosecond);
 // The same frame drawn through the GL backend on a headless context at 1280 x 720: ten by five
 // avatars in front of one camera, skinning and drawing included, waiting for the GPU to finish.
 void BM_FrameWith50AvatarsRendered(benchmark::State& state) {
-    auto context = engine::createHeadlessGlContext();
-    engine::GlBackend backend;
+    bench_support::HeadlessGl gl;
     World w;
-    auto& render = w.eng.addSystem(std::make_unique<engine::RenderSystem>(w.eng));
-    render.setBackend(&backend);
-    render.setScreenSize(1280, 720);
-    engine::SceneObject* cam = w.eng.createObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->addComponent<engine::Camera>();
-    cam->transform().setPosition({0, 5.0f, 11.0f});
-    cam->transform().lookAt({0, 1.0f, -3.0f});
-    w.eng.createObject("Sun")->addComponent<engine::Light>()->transform().setEulerAngles({35, 200, 0});
+    gl.attach(w.eng);
+    bench_support::addCameraAndSun(w.eng, {0, 5.0f, 11.0f}, {0, 1.0f, -3.0f});
     for (int i = 0; i < 50; ++i)
         w.add(i % 2 ? "HumanMale" : "HumanFemale")
             ->transform()

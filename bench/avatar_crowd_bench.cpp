@@ -1,11 +1,7 @@
 #include "avatar/core/ZELGeneratorBuiltin.h"
 #include "avatar/crowd/ZELCrowd.h"
 #include "avatar/registry/ZELGlobalContext.h"
-#include "engine/platform/GlContext.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlBackend.h"
+#include "bench/HeadlessGl.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "tests/support/TestEngine.h"
 
@@ -108,18 +104,10 @@ BENCHMARK(BM_Crowd50Frame)->Unit(benchmark::kMicrosecond);
 // A frame of the crowd scene with 50 built avatars, drawn through the GL backend on a headless
 // context at 1280 x 720, waiting for the GPU; the frame budget is 16.7 ms.
 void BM_Crowd50FrameRendered(benchmark::State& state) {
-    auto context = engine::createHeadlessGlContext();
-    engine::GlBackend backend;
+    bench_support::HeadlessGl gl;
     CrowdWorld w;
-    auto& render = w.eng.addSystem(std::make_unique<engine::RenderSystem>(w.eng));
-    render.setBackend(&backend);
-    render.setScreenSize(1280, 720);
-    engine::SceneObject* cam = w.eng.createObject("Main Camera");
-    cam->tag = "MainCamera";
-    cam->addComponent<engine::Camera>();
-    cam->transform().setPosition({0, 5.0f, 10.0f});
-    cam->transform().lookAt({0, 0.8f, 0});
-    w.eng.createObject("Sun")->addComponent<engine::Light>()->transform().setEulerAngles({35, 200, 0});
+    gl.attach(w.eng);
+    bench_support::addCameraAndSun(w.eng, {0, 5.0f, 10.0f}, {0, 0.8f, 0});
     w.grow(10, 5);
     for (auto _ : state) {
         w.eng.frames(1);

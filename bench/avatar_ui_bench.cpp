@@ -8,11 +8,9 @@
 #include "avatar/ui/DNAEditor.h"
 #include "avatar/ui/SlotHandler.h"
 #include "avatar/ui/WardrobeHandler.h"
+#include "bench/HeadlessGl.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SystemRegistry.h"
-#include "engine/platform/GlContext.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/gl/GlBackend.h"
 #include "engine/serial/JsonContent.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -31,8 +29,7 @@ std::string assetsFolder() {
 }
 
 struct Customizer {
-    std::unique_ptr<engine::GlContext> context = engine::createHeadlessGlContext();
-    engine::GlBackend backend;
+    bench_support::HeadlessGl gl;
     engine::Engine eng;
     DynamicCharacterAvatar* avatar = nullptr;
 
@@ -40,9 +37,7 @@ struct Customizer {
         eng.log().keepEntries = false;
         eng.setContent(std::make_unique<engine::JsonContent>(assetsFolder()));
         engine::SystemRegistry::instance().installAll(eng);
-        auto* render = eng.system<engine::RenderSystem>();
-        render->setBackend(&backend);
-        render->setScreenSize(1280, 720);
+        gl.attach(eng);
         eng.scenes().loadScene("Customizer");
         frame();
         avatar = eng.scene().find("Turntable/Avatar")->getComponent<DynamicCharacterAvatar>();
@@ -52,7 +47,7 @@ struct Customizer {
     }
     void frame() {
         eng.step(1.0f / 60.0f);
-        backend.finish();
+        gl.backend.finish();
     }
     bool idle() {
         ZELData* d = avatar->zelData.get();
