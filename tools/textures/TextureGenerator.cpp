@@ -6,6 +6,7 @@
 #include "engine/core/ToolArguments.h"
 #include "engine/math/Color.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Noise.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/ImageFile.h"
 
@@ -21,46 +22,6 @@ using namespace engine;
 
 namespace {
 
-// ---- Noise ----------------------------------------------------------------------------------
-
-float hash(int x, int y, int z, std::uint32_t seed) {
-    std::uint32_t h = seed * 0x9E3779B1u ^ static_cast<std::uint32_t>(x) * 0x85EBCA77u ^
-                      static_cast<std::uint32_t>(y) * 0xC2B2AE3Du ^
-                      static_cast<std::uint32_t>(z) * 0x27D4EB2Fu;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    h *= 0x297A2D39u;
-    h ^= h >> 15;
-    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
-float valueNoise(Vector3 p, std::uint32_t seed) {
-    const int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y)),
-              z0 = static_cast<int>(std::floor(p.z));
-    auto fade = [](float t) { return t * t * (3 - 2 * t); };
-    const float fx = fade(p.x - static_cast<float>(x0)), fy = fade(p.y - static_cast<float>(y0)),
-                fz = fade(p.z - static_cast<float>(z0));
-    float v = 0;
-    for (int k = 0; k < 8; ++k) {
-        const int dx = k & 1, dy = (k >> 1) & 1, dz = (k >> 2) & 1;
-        v += (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy) * (dz ? fz : 1 - fz) *
-             hash(x0 + dx, y0 + dy, z0 + dz, seed);
-    }
-    return v;
-}
-
-float fbm(Vector3 p, std::uint32_t seed, int octaves = 5) {
-    float sum = 0, amp = 0.5f, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        sum += amp * valueNoise(p, seed + static_cast<std::uint32_t>(i) * 101u);
-        norm += amp;
-        amp *= 0.5f;
-        p = p * 2.03f;
-    }
-    return sum / norm;
-}
-
 Color mix(Color a, Color b, float t) {
     return Color::lerp(a, b, t);
 }
@@ -74,11 +35,11 @@ float stars(Vector3 d, std::uint32_t seed, float density) {
     Vector3 p = d * 180.0f;
     const int x = static_cast<int>(std::floor(p.x)), y = static_cast<int>(std::floor(p.y)),
               z = static_cast<int>(std::floor(p.z));
-    float h = hash(x, y, z, seed);
+    float h = noise::hash(x, y, z, seed);
     if (h < 1.0f - density) return 0.0f;
     Vector3 c{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f, static_cast<float>(z) + 0.5f};
     float dist = (p - c).magnitude();
-    return smooth(0.45f, 0.0f, dist) * (0.4f + 0.6f * hash(x, y, z, seed + 7));
+    return smooth(0.45f, 0.0f, dist) * (0.4f + 0.6f * noise::hash(x, y, z, seed + 7));
 }
 
 /// A disc of angular radius `size` (radians) with a glow around it.
@@ -91,7 +52,7 @@ float sun(Vector3 d, Vector3 sunDir, float size, float glow) {
 float skyline(Vector3 d, std::uint32_t seed, float height) {
     const float az = std::atan2(d.x, d.z);
     Vector3 p{std::cos(az) * 3.0f, std::sin(az) * 3.0f, 0};
-    return height * (0.3f + 0.7f * fbm(p, seed, 4));
+    return height * (0.3f + 0.7f * noise::fbm(p, seed, 4));
 }
 
 Vector3 dirFromAngles(float azimuthDeg, float elevationDeg) {
@@ -121,7 +82,7 @@ std::vector<Sky> skies() {
         if (d.y < -0.02f) return groundColor(d, {0.08f, 0.04f, 0.06f}, {0.25f, 0.10f, 0.08f});
         float t = std::pow(Mathf::clamp01(d.y), 0.45f);
         Color c = mix({1.0f, 0.45f, 0.15f}, {0.20f, 0.10f, 0.35f}, t);
-        float clouds = smooth(0.55f, 0.75f, fbm(Vector3{d.x, d.y * 4, d.z} * 3.0f, 21));
+        float clouds = smooth(0.55f, 0.75f, noise::fbm(Vector3{d.x, d.y * 4, d.z} * 3.0f, 21));
         c = mix(c, {0.9f, 0.35f, 0.35f}, clouds * 0.6f * (1 - t));
         return c + Color{1, 0.7f, 0.3f, 0} * sun(d, dirFromAngles(-60, 3), 0.06f, 0.8f);
     });
@@ -137,7 +98,7 @@ std::vector<Sky> skies() {
     // 4: overcast grey.
     s.push_back([](Vector3 d) {
         if (d.y < 0) return groundColor(d, {0.22f, 0.23f, 0.22f}, {0.45f, 0.46f, 0.47f});
-        float n = fbm(d * 4.0f, 44);
+        float n = noise::fbm(d * 4.0f, 44);
         return mix({0.55f, 0.57f, 0.60f}, {0.80f, 0.81f, 0.83f}, n);
     });
     // 5: white clouds on a deep blue sky.
@@ -145,12 +106,12 @@ std::vector<Sky> skies() {
         if (d.y < 0) return groundColor(d, {0.10f, 0.22f, 0.36f}, {0.50f, 0.65f, 0.80f});
         Color c = mix({0.55f, 0.72f, 0.95f}, {0.05f, 0.25f, 0.70f}, Mathf::clamp01(d.y));
         Vector3 p = Vector3{d.x, 0, d.z} / std::max(d.y + 0.15f, 0.05f);
-        float clouds = smooth(0.45f, 0.70f, fbm(p * 0.9f, 55));
+        float clouds = smooth(0.45f, 0.70f, noise::fbm(p * 0.9f, 55));
         return mix(c, {0.97f, 0.97f, 1.0f}, clouds * smooth(0.0f, 0.15f, d.y));
     });
     // 6: a purple and teal nebula in deep space.
     s.push_back([](Vector3 d) {
-        float n1 = fbm(d * 2.5f, 66), n2 = fbm(d * 3.5f + Vector3{5, 1, 2}, 67);
+        float n1 = noise::fbm(d * 2.5f, 66), n2 = noise::fbm(d * 3.5f + Vector3{5, 1, 2}, 67);
         Color c = Color{0.55f, 0.15f, 0.65f} * smooth(0.5f, 0.8f, n1) +
                   Color{0.05f, 0.55f, 0.60f} * smooth(0.55f, 0.85f, n2);
         float st = stars(d, 6, 0.05f);
@@ -177,7 +138,7 @@ std::vector<Sky> skies() {
         Color c = mix({0.03f, 0.06f, 0.12f}, {0.0f, 0.01f, 0.04f}, d.y);
         const float az = std::atan2(d.x, d.z);
         float band = std::exp(-std::pow((d.y - 0.35f - 0.12f * std::sin(az * 3.0f)) * 7.0f, 2.0f));
-        float curtain = fbm(Vector3{az * 4.0f, d.y * 2, 0}, 99, 3);
+        float curtain = noise::fbm(Vector3{az * 4.0f, d.y * 2, 0}, 99, 3);
         c = c + Color{0.1f, 0.9f, 0.45f, 0} * (band * curtain * 1.4f);
         float st = stars(d, 9, 0.03f);
         return c + Color{st, st, st, 0};
@@ -185,7 +146,7 @@ std::vector<Sky> skies() {
     // 10: a dark storm with a lightning glow.
     s.push_back([](Vector3 d) {
         if (d.y < 0) return groundColor(d, {0.05f, 0.06f, 0.05f}, {0.15f, 0.17f, 0.16f});
-        float n = fbm(d * 3.0f, 1010);
+        float n = noise::fbm(d * 3.0f, 1010);
         Color c = mix({0.10f, 0.12f, 0.13f}, {0.32f, 0.36f, 0.36f}, n);
         return c + Color{0.5f, 0.55f, 0.9f, 0} *
                        (0.7f * std::exp(-(d - dirFromAngles(-150, 20)).magnitude() * 5.0f));
@@ -244,33 +205,6 @@ void writeCube(const std::string& folder, const Sky& sky, int n) {
 
 // ---- Tileable surfaces ---------------------------------------------------------------------
 
-/// Value noise on a lattice that repeats every `period` cells, so an image of whole periods tiles.
-float periodicNoise(float x, float y, int period, std::uint32_t seed) {
-    const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
-    auto fade = [](float t) { return t * t * (3 - 2 * t); };
-    const float fx = fade(x - static_cast<float>(x0)), fy = fade(y - static_cast<float>(y0));
-    auto at = [&](int i, int j) {
-        return hash(((i % period) + period) % period, ((j % period) + period) % period, 0, seed);
-    };
-    return Mathf::lerp(Mathf::lerp(at(x0, y0), at(x0 + 1, y0), fx),
-                       Mathf::lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
-}
-
-/// Fractal tileable noise in [0,1] over a w x h image; `cells` lattice cells across the image at
-/// the coarsest octave, doubling per octave.
-float tileNoise(int x, int y, int w, int h, int cells, std::uint32_t seed, int octaves = 5) {
-    float sum = 0, amp = 0.5f, norm = 0;
-    for (int i = 0; i < octaves; ++i) {
-        const int period = cells << i;
-        const float u = static_cast<float>(x) / static_cast<float>(w) * static_cast<float>(period),
-                    v = static_cast<float>(y) / static_cast<float>(h) * static_cast<float>(period);
-        sum += amp * periodicNoise(u, v, period, seed + static_cast<std::uint32_t>(i) * 101u);
-        norm += amp;
-        amp *= 0.5f;
-    }
-    return sum / norm;
-}
-
 /// Distances to the nearest and second-nearest jittered cell points (in cell units) of a
 /// tileable cellular pattern with `cells` cells across, plus the nearest cell's hash.
 struct Cellular {
@@ -284,13 +218,13 @@ Cellular cellular(float u, float v, int cells, std::uint32_t seed) {
         for (int i = -1; i <= 1; ++i) {
             const int gx = cx + i, gy = cy + j;
             const int wx = ((gx % cells) + cells) % cells, wy = ((gy % cells) + cells) % cells;
-            const float px = static_cast<float>(gx) + 0.15f + 0.7f * hash(wx, wy, 1, seed);
-            const float py = static_cast<float>(gy) + 0.15f + 0.7f * hash(wx, wy, 2, seed);
+            const float px = static_cast<float>(gx) + 0.15f + 0.7f * noise::hash(wx, wy, 1, seed);
+            const float py = static_cast<float>(gy) + 0.15f + 0.7f * noise::hash(wx, wy, 2, seed);
             const float d = std::sqrt((px - x) * (px - x) + (py - y) * (py - y));
             if (d < r.f1) {
                 r.f2 = r.f1;
                 r.f1 = d;
-                r.id = hash(wx, wy, 3, seed);
+                r.id = noise::hash(wx, wy, 3, seed);
             } else if (d < r.f2) {
                 r.f2 = d;
             }
@@ -306,8 +240,8 @@ void writeSurfaces(const std::string& dir) {
     const int n = 256;
     // Rock: grey-brown, cratered.
     writeImage(dir + "/rock.png", n, n, [&](int x, int y) {
-        float a = tileNoise(x, y, n, n, 4, 1), b = tileNoise(x, y, n, n, 12, 2);
-        float crater = smooth(0.62f, 0.7f, tileNoise(x, y, n, n, 6, 3, 3));
+        float a = noise::tiled(x, y, n, n, 4, 1), b = noise::tiled(x, y, n, n, 12, 2);
+        float crater = smooth(0.62f, 0.7f, noise::tiled(x, y, n, n, 6, 3, 3));
         Color c = mix({0.32f, 0.29f, 0.26f}, {0.62f, 0.58f, 0.52f}, a);
         return c * (0.75f + 0.35f * b) * (1.0f - 0.35f * crater);
     });
@@ -315,7 +249,7 @@ void writeSurfaces(const std::string& dir) {
     writeImage(dir + "/hull.png", n, n, [&](int x, int y) {
         const bool seam = x % 64 < 2 || y % 64 < 2;
         const bool rivet = (x % 64 - 6) * (x % 64 - 6) + (y % 64 - 6) * (y % 64 - 6) < 5;
-        float grime = tileNoise(x, y, n, n, 8, 5);
+        float grime = noise::tiled(x, y, n, n, 8, 5);
         Color c = mix({0.62f, 0.64f, 0.70f}, {0.88f, 0.90f, 0.93f}, grime);
         if (seam) c = c * 0.45f;
         if (rivet) c = c * 1.2f;
@@ -323,8 +257,8 @@ void writeSurfaces(const std::string& dir) {
     });
     // Grass: patches of lighter and darker green, fine blades and a few small flowers.
     writeImage(dir + "/grass.png", n, n, [&](int x, int y) {
-        float patch = tileNoise(x, y, n, n, 4, 7), blade = tileNoise(x, y, n, n, 32, 8, 2);
-        float grain = hash(x, y, 0, 13);
+        float patch = noise::tiled(x, y, n, n, 4, 7), blade = noise::tiled(x, y, n, n, 32, 8, 2);
+        float grain = noise::hash(x, y, 0, 13);
         Color c = mix({0.13f, 0.27f, 0.08f}, {0.30f, 0.46f, 0.15f}, smooth(0.3f, 0.7f, patch));
         c = c * (0.7f + 0.45f * blade) * (0.85f + 0.25f * grain);
         const Cellular f = cellular(unit(x, n), unit(y, n), 12, 14);
@@ -337,30 +271,30 @@ void writeSurfaces(const std::string& dir) {
     writeImage(dir + "/lava.png", n, n, [&](int x, int y) {
         const float u = unit(x, n), v = unit(y, n);
         // A tileable warp keeps the plate edges from looking like a grid.
-        const float wu = u + 0.06f * (tileNoise(x, y, n, n, 3, 21) - 0.5f);
-        const float wv = v + 0.06f * (tileNoise(x, y, n, n, 3, 22) - 0.5f);
+        const float wu = u + 0.06f * (noise::tiled(x, y, n, n, 3, 21) - 0.5f);
+        const float wv = v + 0.06f * (noise::tiled(x, y, n, n, 3, 22) - 0.5f);
         const Cellular f = cellular(wu - std::floor(wu), wv - std::floor(wv), 6, 23);
         const float gap = f.f2 - f.f1;
-        const float heat = tileNoise(x, y, n, n, 4, 24);
+        const float heat = noise::tiled(x, y, n, n, 4, 24);
         Color molten = mix({1.0f, 0.36f, 0.02f}, {1.0f, 0.9f, 0.4f}, smooth(0.3f, 0.7f, heat));
         // Plates cool towards their middles; fine glowing cracks run through them.
         const float crust = smooth(0.03f, 0.22f, gap) * (0.7f + 0.3f * f.id);
-        const float vein = 1.0f - std::abs(tileNoise(x, y, n, n, 8, 26, 3) - 0.5f) * 14.0f;
-        Color plate = mix({0.34f, 0.07f, 0.02f}, {0.13f, 0.03f, 0.02f}, tileNoise(x, y, n, n, 16, 25, 3));
+        const float vein = 1.0f - std::abs(noise::tiled(x, y, n, n, 8, 26, 3) - 0.5f) * 14.0f;
+        Color plate = mix({0.34f, 0.07f, 0.02f}, {0.13f, 0.03f, 0.02f}, noise::tiled(x, y, n, n, 16, 25, 3));
         plate = mix(plate, {0.95f, 0.3f, 0.03f}, Mathf::clamp01(vein) * 0.7f);
         return mix(molten, plate, crust);
     });
     // Flagstones: irregular stones in dark mortar.
     writeImage(dir + "/stone.png", n, n, [&](int x, int y) {
         const Cellular f = cellular(unit(x, n), unit(y, n), 5, 11);
-        const float a = tileNoise(x, y, n, n, 10, 12);
+        const float a = noise::tiled(x, y, n, n, 10, 12);
         Color c = mix({0.46f, 0.44f, 0.41f}, {0.70f, 0.67f, 0.62f}, a) * (0.8f + 0.35f * f.id);
         const float edge = smooth(0.03f, 0.09f, f.f2 - f.f1);
         return mix({0.16f, 0.15f, 0.14f}, c, edge);
     });
     // Fire for explosions: hot yellow cores in orange and red, mostly opaque.
     writeImage(dir + "/fire.png", n, n, [&](int x, int y) {
-        const float t = tileNoise(x, y, n, n, 6, 31);
+        const float t = noise::tiled(x, y, n, n, 6, 31);
         Color c = mix({0.75f, 0.12f, 0.02f}, {1.0f, 0.65f, 0.1f}, smooth(0.3f, 0.55f, t));
         c = mix(c, {1.0f, 0.97f, 0.75f}, smooth(0.55f, 0.8f, t));
         c.a = 0.55f + 0.45f * smooth(0.25f, 0.6f, t);
