@@ -14,6 +14,8 @@ PACKAGES=(
   libwpewebkit-1.1-dev libwpebackend-fdo-1.0-dev libwpe-1.0-dev libwayland-dev libsoup-3.0-dev linux-libc-dev
   # The fuzz build (clang with libFuzzer) and the soak's peak memory figures (GNU time).
   clang libfuzzer-14-dev time
+  # The formatting check (tools/check-format.sh, the ctest "Formatting").
+  clang-format
   # The runtime peer that the binary definition tests read and write against (tests/peer).
   mono-mcs mono-runtime
 )
