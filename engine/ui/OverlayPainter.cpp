@@ -41,9 +41,9 @@ void OverlayPainter::text(const Rect& r, const std::string& s, int pixelSize, Co
     Font& font = Font::defaultFont();
     const Vector2 size = font.measure(s, pixelSize);
     const Font::Atlas& a = font.atlas(pixelSize, s);
-    float x = r.x + 2;
+    float x = r.x + TextInset;
     if (align == TextAlignment::Center) x = r.x + (r.width - size.x) * 0.5f;
-    if (align == TextAlignment::Right) x = r.xMax() - size.x - 2;
+    if (align == TextAlignment::Right) x = r.xMax() - size.x - TextInset;
     float y = middle ? r.y + (r.height - size.y) * 0.5f : r.y;
     // Whole pixels keep glyphs sharp.
     x = std::round(x);
