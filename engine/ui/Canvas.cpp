@@ -1,10 +1,12 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -42,6 +44,16 @@ float screenScaleFactor(Vector2 screen, Vector2 reference, float match) {
     if (!(screen.x > 0 && screen.y > 0)) return 1.0f;
     const float logWidth = std::log2(screen.x / reference.x), logHeight = std::log2(screen.y / reference.y);
     return std::exp2(Mathf::lerp(logWidth, logHeight, match));
+}
+
+std::vector<Canvas*> drawnCanvases(Engine& engine) {
+    std::vector<Canvas*> out;
+    for (const auto& o : engine.scene().objects())
+        if (o->alive() && o->activeInHierarchy())
+            if (auto* c = o->getComponent<Canvas>(); c && c->enabled) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    return out;
 }
 
 Canvas* canvasOf(const SceneObject& object) {

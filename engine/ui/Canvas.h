@@ -2,9 +2,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Json.h"
+#include "engine/core/SceneObject.h"
 #include "engine/math/Vector2.h"
 
+#include <vector>
+
 namespace engine {
+
+class Engine;
 
 enum class CanvasScaleMode { ScaleWithScreen, FixedPixels };
 NLOHMANN_JSON_SERIALIZE_ENUM(CanvasScaleMode, {{CanvasScaleMode::ScaleWithScreen, "ScaleWithScreen"},
@@ -47,6 +52,18 @@ private:
 /// reference, blended in log space, 2^lerp(log2(w / refW), log2(h / refH), match). A blend in
 /// log space keeps a portrait phone of the reference's area (720 x 1280 for 1280 x 720) at 1.
 float screenScaleFactor(Vector2 screen, Vector2 reference, float match);
+
+/// The enabled canvases of active objects of the engine's scene, in drawing order.
+std::vector<Canvas*> drawnCanvases(Engine& engine);
+
+/// Visits an object and its descendants, depth first in hierarchy order (the drawing order),
+/// skipping inactive branches.
+template <class F> void forEachActive(SceneObject& object, F&& visit) {
+    if (!object.activeInHierarchy()) return;
+    visit(object);
+    for (Transform* c : object.transform().children())
+        forEachActive(c->sceneObject(), visit);
+}
 
 /// The canvas on the object or its nearest ancestor with one; null outside every canvas.
 Canvas* canvasOf(const SceneObject& object);

@@ -24,23 +24,6 @@ EventSystem& EventSystem::of(Engine& engine) {
 }
 
 namespace {
-std::vector<Canvas*> canvases(Engine& engine) {
-    std::vector<Canvas*> out;
-    for (const auto& o : engine.scene().objects())
-        if (o->alive() && o->activeInHierarchy())
-            if (auto* c = o->getComponent<Canvas>(); c && c->enabled) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
-}
-
-template <class F> void walk(SceneObject& o, F&& visit) {
-    if (!o.activeInHierarchy()) return;
-    visit(o);
-    for (Transform* c : o.transform().children())
-        walk(c->sceneObject(), visit);
-}
-
 Rect rectOf(SceneObject& o) {
     if (auto* rt = o.getComponent<RectTransform>()) return rt->screenRect();
     return {};
@@ -49,8 +32,8 @@ Rect rectOf(SceneObject& o) {
 
 std::vector<EventSystem::Element> EventSystem::elements() const {
     std::vector<Element> out;
-    for (Canvas* c : canvases(*engine_))
-        walk(c->sceneObject(), [&](SceneObject& o) {
+    for (Canvas* c : drawnCanvases(*engine_))
+        forEachActive(c->sceneObject(), [&](SceneObject& o) {
             if (!o.getComponent<RectTransform>()) return;
             auto* sel = o.getComponent<Selectable>();
             auto* img = o.getComponent<Image>();
@@ -114,12 +97,12 @@ void EventSystem::process() {
 }
 
 void EventSystem::draw(OverlayPainter& painter) {
-    for (Canvas* c : canvases(*engine_)) {
+    for (Canvas* c : drawnCanvases(*engine_)) {
         // Control measures are canvas units too: a slider's knob is as wide on a 4K screen,
         // relative to the slider, as at the reference resolution.
         const float f = c->scaleFactor();
         const float line = std::max(1.0f, std::round(f));
-        walk(c->sceneObject(), [&](SceneObject& o) {
+        forEachActive(c->sceneObject(), [&](SceneObject& o) {
             auto* rt = o.getComponent<RectTransform>();
             if (!rt) return;
             const Rect r = rt->screenRect();
