@@ -75,6 +75,15 @@ void UiSystem::guiPasses() {
     painter_.flush(render ? render->backend() : nullptr);
 }
 
+Rect UiSystem::readoutRect(Vector2 screen) {
+    const float f = screenScaleFactor(screen, Canvas::DefaultReference, 0.5f);
+    return {screen.x - 190 * f, screen.y - 34 * f, 182 * f, 26 * f};
+}
+
+int UiSystem::readoutFontSize(Vector2 screen) {
+    return Mathf::roundToInt(15 * screenScaleFactor(screen, Canvas::DefaultReference, 0.5f));
+}
+
 void UiSystem::measureFrame() {
     const auto now = std::chrono::steady_clock::now();
     if (lastFrame_.time_since_epoch().count() != 0) {

@@ -169,6 +169,13 @@ TEST_F(ScaledCanvas, ScrollListScrollsInCanvasUnits) {
     EXPECT_FLOAT_EQ(list->scroll(), 30);
 }
 
+TEST(CanvasScale, FrameTimeReadoutKeepsItsPlaceAndSizeOnAnyScreen) {
+    EXPECT_EQ(UiSystem::readoutRect({1280, 720}), Rect(1090, 686, 182, 26));
+    EXPECT_EQ(UiSystem::readoutFontSize({1280, 720}), 15);
+    EXPECT_EQ(UiSystem::readoutRect({3840, 2160}), Rect(3270, 2058, 546, 78));
+    EXPECT_EQ(UiSystem::readoutFontSize({3840, 2160}), 45);
+}
+
 TEST(TextWrap, BreaksAtSpacesToFitAndKeepsLongWordsWhole) {
     Font& font = Font::defaultFont();
     const std::string text = "a long label that does not fit a narrow phone screen";
