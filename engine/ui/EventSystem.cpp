@@ -13,6 +13,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -23,23 +24,6 @@ EventSystem& EventSystem::of(Engine& engine) {
 }
 
 namespace {
-std::vector<Canvas*> canvases(Engine& engine) {
-    std::vector<Canvas*> out;
-    for (const auto& o : engine.scene().objects())
-        if (o->alive() && o->activeInHierarchy())
-            if (auto* c = o->getComponent<Canvas>(); c && c->enabled) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    return out;
-}
-
-template <class F> void walk(SceneObject& o, F&& visit) {
-    if (!o.activeInHierarchy()) return;
-    visit(o);
-    for (Transform* c : o.transform().children())
-        walk(c->sceneObject(), visit);
-}
-
 Rect rectOf(SceneObject& o) {
     if (auto* rt = o.getComponent<RectTransform>()) return rt->screenRect();
     return {};
@@ -48,8 +32,8 @@ Rect rectOf(SceneObject& o) {
 
 std::vector<EventSystem::Element> EventSystem::elements() const {
     std::vector<Element> out;
-    for (Canvas* c : canvases(*engine_))
-        walk(c->sceneObject(), [&](SceneObject& o) {
+    for (Canvas* c : drawnCanvases(*engine_))
+        forEachActive(c->sceneObject(), [&](SceneObject& o) {
             if (!o.getComponent<RectTransform>()) return;
             auto* sel = o.getComponent<Selectable>();
             auto* img = o.getComponent<Image>();
@@ -113,8 +97,12 @@ void EventSystem::process() {
 }
 
 void EventSystem::draw(OverlayPainter& painter) {
-    for (Canvas* c : canvases(*engine_))
-        walk(c->sceneObject(), [&](SceneObject& o) {
+    for (Canvas* c : drawnCanvases(*engine_)) {
+        // Control measures are canvas units too: a slider's knob is as wide on a 4K screen,
+        // relative to the slider, as at the reference resolution.
+        const float f = c->scaleFactor();
+        const float line = std::max(1.0f, std::round(f));
+        forEachActive(c->sceneObject(), [&](SceneObject& o) {
             auto* rt = o.getComponent<RectTransform>();
             if (!rt) return;
             const Rect r = rt->screenRect();
@@ -130,26 +118,29 @@ void EventSystem::draw(OverlayPainter& painter) {
                     painter.rect(r, col);
             } else if (auto* b = dynamic_cast<Button*>(sel)) {
                 painter.rect(r, b->stateColor(hovered, pressed));
-                painter.outline(r, b->interactable ? Color{0.55f, 0.70f, 0.95f, 0.9f} : b->disabledColor);
+                painter.outline(r, b->interactable ? Color{0.55f, 0.70f, 0.95f, 0.9f} : b->disabledColor,
+                                line);
             }
             if (auto* s = dynamic_cast<Slider*>(sel)) {
                 const float span = s->maxValue - s->minValue;
                 const float t = span != 0 ? Mathf::clamp01((s->value() - s->minValue) / span) : 0.0f;
                 const float cy = r.y + r.height * 0.5f;
-                painter.rect({r.x, cy - 3, r.width, 6}, s->stateColor(false, false));
-                painter.rect({r.x, cy - 3, r.width * t, 6}, s->pressedColor);
-                painter.rect({r.x + r.width * t - 6, r.y, 12, r.height},
+                painter.rect({r.x, cy - 3 * f, r.width, 6 * f}, s->stateColor(false, false));
+                painter.rect({r.x, cy - 3 * f, r.width * t, 6 * f}, s->pressedColor);
+                painter.rect({r.x + r.width * t - 6 * f, r.y, 12 * f, r.height},
                              s->interactable ? Color{0.85f, 0.9f, 1, 1} : s->disabledColor);
             }
             if (auto* tg = dynamic_cast<Toggle*>(sel)) {
-                const Rect box{r.x, r.y + (r.height - 20) * 0.5f, 20, 20};
+                const Rect box{r.x, r.y + (r.height - 20 * f) * 0.5f, 20 * f, 20 * f};
                 painter.rect(box, tg->stateColor(hovered, pressed));
-                painter.outline(box, {0.55f, 0.70f, 0.95f, 0.9f});
-                if (tg->isOn()) painter.rect({box.x + 5, box.y + 5, 10, 10}, {0.55f, 0.85f, 1, 1});
+                painter.outline(box, {0.55f, 0.70f, 0.95f, 0.9f}, line);
+                if (tg->isOn())
+                    painter.rect({box.x + 5 * f, box.y + 5 * f, 10 * f, 10 * f}, {0.55f, 0.85f, 1, 1});
             }
             if (auto* t = o.getComponent<Text>(); t && t->enabled)
-                painter.text(r, t->text, t->fontSize, t->color, t->alignment, t->middle);
+                painter.text(r, t->shownText(), t->pixelSize(), t->color, t->alignment, t->middle);
         });
+    }
 }
 
 void EventSystem::reset() {

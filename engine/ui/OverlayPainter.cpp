@@ -40,19 +40,29 @@ void OverlayPainter::text(const Rect& r, const std::string& s, int pixelSize, Co
     if (s.empty()) return;
     Font& font = Font::defaultFont();
     const Vector2 size = font.measure(s, pixelSize);
+    // Each line takes its own place across the rectangle, so wrapped centred text stays centred.
+    std::vector<float> lineX;
+    size_t from = 0;
+    while (from <= s.size()) {
+        size_t to = s.find('\n', from);
+        if (to == std::string::npos) to = s.size();
+        const float width =
+            align == TextAlignment::Left ? 0.0f : font.measure(s.substr(from, to - from), pixelSize).x;
+        float x = r.x + TextInset;
+        if (align == TextAlignment::Center) x = r.x + (r.width - width) * 0.5f;
+        if (align == TextAlignment::Right) x = r.xMax() - width - TextInset;
+        // Whole pixels keep glyphs sharp.
+        lineX.push_back(std::round(x));
+        from = to + 1;
+    }
+    const float y = std::round(middle ? r.y + (r.height - size.y) * 0.5f : r.y);
     const Font::Atlas& a = font.atlas(pixelSize, s);
-    float x = r.x + 2;
-    if (align == TextAlignment::Center) x = r.x + (r.width - size.x) * 0.5f;
-    if (align == TextAlignment::Right) x = r.xMax() - size.x - 2;
-    float y = middle ? r.y + (r.height - size.y) * 0.5f : r.y;
-    // Whole pixels keep glyphs sharp.
-    x = std::round(x);
-    y = std::round(y);
     Batch& b = batch(a.texture, true);
-    float penX = x, penY = y;
+    size_t line = 0;
+    float penX = lineX[0], penY = y;
     for (unsigned code : Font::decode(s)) {
         if (code == '\n') {
-            penX = x;
+            penX = lineX[++line];
             penY += a.lineHeight;
             continue;
         }

@@ -15,6 +15,9 @@ enum class TextAlignment;
 /// render backend in as few draws as the textures allow.
 class OverlayPainter {
 public:
+    /// Pixels between left- or right-aligned text and its rectangle's side.
+    static constexpr float TextInset = 2.0f;
+
     void rect(const Rect& r, Color c);
     /// A frame of `width` pixels inside r.
     void outline(const Rect& r, Color c, float width = 1.0f);

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayout.h"
@@ -22,6 +23,11 @@ Rect rectOf(const SceneObject& o) {
     auto* rt = o.getComponent<RectTransform>();
     return rt ? rt->screenRect() : Rect{};
 }
+
+Rect layoutRectOf(const SceneObject& o) {
+    auto* rt = o.getComponent<RectTransform>();
+    return rt ? rt->layoutRect() : Rect{};
+}
 } // namespace
 
 VerticalLayout* ScrollList::list() {
@@ -37,7 +43,7 @@ VerticalLayout* ScrollList::list() {
 float ScrollList::maxScroll() const {
     auto* l = content.get();
     if (!l) return 0.0f;
-    return std::max(0.0f, l->contentHeight() - rectOf(sceneObject()).height);
+    return std::max(0.0f, l->contentHeight() - layoutRectOf(sceneObject()).height);
 }
 
 void ScrollList::setScroll(float pixels) {
@@ -68,6 +74,8 @@ void ScrollList::onFirstFrame() {
 void ScrollList::onFrame() {
     if (!list()) return;
     const Rect view = rectOf(sceneObject());
+    // The pointer moves in screen pixels; the list scrolls in canvas units.
+    const float f = canvasScaleOf(sceneObject());
     Vector2 pos;
     bool held = false, began = false;
     pointer(pos, held, began);
@@ -81,12 +89,12 @@ void ScrollList::onFrame() {
         pressAt_ = lastAt_ = pos;
     }
     if (tracking_ && held) {
-        if (!dragging_ && std::fabs(pos.y - pressAt_.y) >= dragThreshold) {
+        if (!dragging_ && std::fabs(pos.y - pressAt_.y) >= dragThreshold * f) {
             dragging_ = true;
             // The slider or button under the finger no longer follows it.
             if (auto* ui = engine().system<UiSystem>()) ui->eventSystem().cancelPress();
         }
-        if (dragging_) setScroll(scroll_ - (pos.y - lastAt_.y));
+        if (dragging_) setScroll(scroll_ - (pos.y - lastAt_.y) / f);
         lastAt_ = pos;
     } else if (!held) {
         tracking_ = dragging_ = false;
@@ -104,11 +112,7 @@ void ScrollList::apply() {
     setScroll(scroll_); // the list may have become shorter
     auto* rt = l->getComponent<RectTransform>();
     if (!rt) return;
-    rt->anchorMin = {0, 0};
-    rt->anchorMax = {1, 0};
-    rt->pivot = {0, 0};
-    rt->anchoredPosition = {0, -scroll_};
-    rt->sizeDelta.x = 0;
+    rt->setActivePlacement({{0, 0}, {1, 0}, {0, 0}, {0, -scroll_}, {0, rt->activePlacement().sizeDelta.y}});
     const Rect view = rectOf(sceneObject());
     for (Transform* c : l->transform().children()) {
         SceneObject& row = c->sceneObject();

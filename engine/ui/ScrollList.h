@@ -16,12 +16,12 @@ class ScrollList : public Behaviour {
 public:
     /// The list that scrolls; the object's first child when left empty.
     Handle<VerticalLayout> content;
-    /// Pixels per wheel notch.
+    /// Canvas units per wheel notch.
     float wheelStep = 60.0f;
-    /// Pixels a press must move vertically before it scrolls instead of clicking.
+    /// Canvas units a press must move vertically before it scrolls instead of clicking.
     float dragThreshold = 8.0f;
 
-    /// Pixels scrolled from the top, 0..maxScroll().
+    /// Canvas units scrolled from the top, 0..maxScroll().
     float scroll() const { return scroll_; }
     void setScroll(float pixels);
     float maxScroll() const;

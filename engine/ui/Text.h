@@ -20,15 +20,21 @@ class Text : public Component {
 public:
     bool enabled = true;
     std::string text;
-    /// Pixels.
+    /// Canvas units (pixels at a canvas scale of 1).
     int fontSize = 14;
     Color color = Color::white();
     TextAlignment alignment = TextAlignment::Left;
     /// Vertically centred in the rectangle when true, else at its top.
     bool middle = true;
+    /// Breaks lines at spaces to fit the rectangle's width.
+    bool wrap = false;
 
     /// Screen rectangle in pixels from the top-left.
     Rect rect() const;
+    /// The font size in screen pixels: fontSize at the canvas's scale, at least 1.
+    int pixelSize() const;
+    /// The text as drawn: with the line breaks of wrapping when `wrap`.
+    std::string shownText() const;
 };
 
 } // namespace engine

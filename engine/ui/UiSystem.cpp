@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SystemRegistry.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 
 #include <cstdio>
@@ -61,13 +63,25 @@ void UiSystem::guiPasses() {
     events_.draw(painter_);
     runPass(GuiEventType::Repaint, mouse);
     if (readout_) {
+        // Sized like a canvas of the default reference, so that it reads the same on any screen.
         const Vector2 screen = screenSize(*engine_);
-        const Rect r{screen.x - 190, screen.y - 34, 182, 26};
+        const float f = screenScaleFactor(screen, Canvas::DefaultReference, 0.5f);
+        const Rect r{screen.x - 190 * f, screen.y - 34 * f, 182 * f, 26 * f};
         painter_.rect(r, {0, 0, 0, 0.65f});
-        painter_.text(r, readoutText(), 15, {0.6f, 1.0f, 0.6f, 1}, TextAlignment::Center);
+        painter_.text(r, readoutText(), Mathf::roundToInt(15 * f), {0.6f, 1.0f, 0.6f, 1},
+                      TextAlignment::Center);
     }
     auto* render = engine_->system<RenderSystem>();
     painter_.flush(render ? render->backend() : nullptr);
+}
+
+Rect UiSystem::readoutRect(Vector2 screen) {
+    const float f = screenScaleFactor(screen, Canvas::DefaultReference, 0.5f);
+    return {screen.x - 190 * f, screen.y - 34 * f, 182 * f, 26 * f};
+}
+
+int UiSystem::readoutFontSize(Vector2 screen) {
+    return Mathf::roundToInt(15 * screenScaleFactor(screen, Canvas::DefaultReference, 0.5f));
 }
 
 void UiSystem::measureFrame() {

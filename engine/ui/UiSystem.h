@@ -32,6 +32,11 @@ public:
     void setReadoutVisible(bool on) { readout_ = on; }
     /// The readout's text: mean frame time over the last second of frames, in ms, and the rate.
     std::string readoutText() const;
+    /// Where the readout sits on a screen of this size, in pixels: the bottom-right corner, sized
+    /// like a canvas of the default reference so that it reads the same on any screen.
+    static Rect readoutRect(Vector2 screen);
+    /// Its font size in pixels on a screen of this size.
+    static int readoutFontSize(Vector2 screen);
 
 private:
     void runPass(GuiEventType type, Vector2 mouse, const std::string& typed = "", bool backspace = false);

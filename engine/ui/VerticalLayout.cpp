@@ -45,15 +45,17 @@ void VerticalLayout::arrange() {
         if (!rt || (!row.activeSelf() && !isCulled(row))) continue;
         if (!first) y += spacing;
         first = false;
-        rt->anchorMin = {0, 0};
-        rt->anchorMax = {1, 0};
-        rt->pivot = {0, 0};
-        rt->anchoredPosition = {paddingLeft, y};
-        rt->sizeDelta = {-(paddingLeft + paddingRight), rt->sizeDelta.y};
-        y += rt->sizeDelta.y;
+        const float rowHeight = rt->activePlacement().sizeDelta.y;
+        rt->setActivePlacement(
+            {{0, 0}, {1, 0}, {0, 0}, {paddingLeft, y}, {-(paddingLeft + paddingRight), rowHeight}});
+        y += rowHeight;
     }
     height_ = y + paddingBottom;
-    if (auto* own = getComponent<RectTransform>()) own->sizeDelta.y = height_;
+    if (auto* own = getComponent<RectTransform>()) {
+        RectPlacement p = own->activePlacement();
+        p.sizeDelta.y = height_;
+        own->setActivePlacement(p);
+    }
 }
 
 } // namespace engine

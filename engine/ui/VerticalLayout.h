@@ -13,9 +13,9 @@ class SceneObject;
 /// scroll list culled still take their place, so that scrolling does not move the others.
 class VerticalLayout : public Behaviour {
 public:
-    /// Pixels between rows.
+    /// Canvas units between rows.
     float spacing = 4.0f;
-    /// Pixels around the rows.
+    /// Canvas units around the rows.
     float paddingLeft = 6.0f, paddingRight = 6.0f, paddingTop = 6.0f, paddingBottom = 6.0f;
 
     /// Places the rows now (also done every frame).

@@ -186,55 +186,93 @@ TEST(GoldenPictures, EverySceneHasAGoldenTest) {
     EXPECT_FALSE(sceneNames().empty()) << "the app lists no scenes";
 }
 
-TEST_P(Golden, TourPictureMatchesTheGoldenPicture) {
-    const std::string scene = GetParam();
-    const Tolerance tolerance = toleranceOf(scene);
-    if (!tolerance.excluded.empty())
-        GTEST_SKIP() << scene << " has no golden picture: " << tolerance.excluded;
+namespace {
+
+/// A picture's pixels, top row first, shrunk by a whole factor (each
+/// pixel the mean of a shrink x shrink block).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<engine::Color32> pixels;
+};
+
+Picture load(const fs::path& file, int shrink) {
+    auto t = engine::Texture::loadFile(file.string());
+    Picture p{t->width() / shrink, t->height() / shrink, {}};
+    p.pixels.reserve(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            int sum[3] = {0, 0, 0};
+            for (int dy = 0; dy < shrink; ++dy)
+                for (int dx = 0; dx < shrink; ++dx) {
+                    const engine::Color32 c = t->getPixel(x * shrink + dx, y * shrink + dy);
+                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
+                }
+            const int n = shrink * shrink;
+            p.pixels.push_back({static_cast<std::uint8_t>((sum[0] + n / 2) / n),
+                                static_cast<std::uint8_t>((sum[1] + n / 2) / n),
+                                static_cast<std::uint8_t>((sum[2] + n / 2) / n), 255});
+        }
+    return p;
+}
+
+/// Writes a picture as a PNG (whose writer takes the rows from the bottom, as GL reads them).
+void save(const fs::path& file, const std::vector<engine::Color32>& topFirst, int width, int height) {
+    std::vector<engine::Color32> bottomFirst;
+    bottomFirst.reserve(topFirst.size());
+    for (int y = height - 1; y >= 0; --y)
+        bottomFirst.insert(bottomFirst.end(), topFirst.begin() + static_cast<std::ptrdiff_t>(y) * width,
+                           topFirst.begin() + static_cast<std::ptrdiff_t>(y + 1) * width);
+    engine::writePng(file.string(), bottomFirst, width, height);
+}
+
+/// Checks the tour's picture of a scene against tests/goldens/<name>.png, or writes it there
+/// when the goldens are being made.
+void checkGolden(const std::string& scene, const std::string& name, const std::string& args, int shrink) {
+    const Tolerance tolerance = toleranceOf(name);
+    if (!tolerance.excluded.empty()) GTEST_SKIP() << name << " has no golden picture: " << tolerance.excluded;
     const fs::path dir = fs::temp_directory_path() / ("showcase-golden-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     std::string out;
-    ASSERT_EQ(run("--headless --tour " + dir.string() + " --scene " + scene, out), 0) << out;
+    ASSERT_EQ(run("--headless --tour " + dir.string() + " --scene " + scene + args, out), 0) << out;
     fs::path picture;
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().extension() == ".png") picture = entry.path();
     ASSERT_FALSE(picture.empty()) << out;
-    const fs::path golden = goldenFolder() / (scene + ".png");
+    const fs::path golden = goldenFolder() / (name + ".png");
+    const Picture actual = load(picture, shrink);
     if (std::getenv("SHOWCASE_UPDATE_GOLDENS")) {
-        fs::copy_file(picture, golden, fs::copy_options::overwrite_existing);
+        if (shrink == 1)
+            fs::copy_file(picture, golden, fs::copy_options::overwrite_existing);
+        else
+            save(golden, actual.pixels, actual.width, actual.height);
         fs::remove_all(dir);
         return;
     }
-    ASSERT_TRUE(fs::exists(golden)) << "no golden picture " << golden.string() << " for the scene " << scene
-                                    << ": run `" << UpdateCommand
-                                    << "` to make it, look at it, and commit it";
-    auto actual = engine::Texture::loadFile(picture.string());
-    auto expected = engine::Texture::loadFile(golden.string());
-    ASSERT_EQ(actual->width(), expected->width()) << scene;
-    ASSERT_EQ(actual->height(), expected->height()) << scene;
+    ASSERT_TRUE(fs::exists(golden)) << "no golden picture " << golden.string() << " for " << name << ": run `"
+                                    << UpdateCommand << "` to make it, look at it, and commit it";
+    const Picture expected = load(golden, 1);
+    ASSERT_EQ(actual.width, expected.width) << name;
+    ASSERT_EQ(actual.height, expected.height) << name;
     // Differing pixels, and a picture of them (red where they differ) for the reviewer.
     size_t differing = 0;
-    std::vector<engine::Color32> diff(static_cast<size_t>(actual->width()) *
-                                      static_cast<size_t>(actual->height()));
-    for (int y = 0; y < actual->height(); ++y)
-        for (int x = 0; x < actual->width(); ++x) {
-            const engine::Color32 a = actual->getPixel(x, y), e = expected->getPixel(x, y);
-            const int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
-            const bool off = d > tolerance.pixelDifference;
-            differing += off;
-            diff[static_cast<size_t>(actual->height() - 1 - y) * static_cast<size_t>(actual->width()) +
-                 static_cast<size_t>(x)] =
-                off ? engine::Color32{255, 0, 0, 255}
-                    : engine::Color32{static_cast<std::uint8_t>(e.r / 3), static_cast<std::uint8_t>(e.g / 3),
-                                      static_cast<std::uint8_t>(e.b / 3), 255};
-        }
+    std::vector<engine::Color32> diff(actual.pixels.size());
+    for (size_t i = 0; i < actual.pixels.size(); ++i) {
+        const engine::Color32 a = actual.pixels[i], e = expected.pixels[i];
+        const int d = std::max({std::abs(a.r - e.r), std::abs(a.g - e.g), std::abs(a.b - e.b)});
+        const bool off = d > tolerance.pixelDifference;
+        differing += off;
+        diff[i] =
+            off ? engine::Color32{255, 0, 0, 255}
+                : engine::Color32{static_cast<std::uint8_t>(e.r / 3), static_cast<std::uint8_t>(e.g / 3),
+                                  static_cast<std::uint8_t>(e.b / 3), 255};
+    }
     const double share = static_cast<double>(differing) / static_cast<double>(diff.size());
     if (share > tolerance.share) {
         const fs::path keep = fs::temp_directory_path() / "showcase-golden-failures";
         fs::create_directories(keep);
-        fs::copy_file(picture, keep / (scene + ".png"), fs::copy_options::overwrite_existing);
-        engine::writePng((keep / (scene + ".diff.png")).string(), diff, actual->width(), actual->height());
-        ADD_FAILURE() << std::fixed << std::setprecision(2) << scene << ": " << differing << " pixels ("
+        save(keep / (name + ".png"), actual.pixels, actual.width, actual.height);
+        save(keep / (name + ".diff.png"), diff, actual.width, actual.height);
+        ADD_FAILURE() << std::fixed << std::setprecision(2) << name << ": " << differing << " pixels ("
                       << share * 100 << " %) differ by more than " << tolerance.pixelDifference << " from "
                       << golden.string() << "; at most " << tolerance.share * 100
                       << " % may. The picture and the differences are in " << keep.string()
@@ -244,4 +282,44 @@ TEST_P(Golden, TourPictureMatchesTheGoldenPicture) {
     fs::remove_all(dir);
 }
 
+/// A scene's golden picture on another screen: tests/goldens/<scene>@<W>x<H>.png, the tour's
+/// picture shrunk by a whole factor (so that a 4K one stays small).
+struct OtherScreen {
+    std::string scene, size;
+    int shrink = 1;
+};
+
+std::vector<OtherScreen> otherScreens() {
+    std::ifstream in(goldenFolder() / "tolerances.json");
+    const engine::Json j = engine::Json::parse(in);
+    std::vector<OtherScreen> out;
+    if (j.contains("screens"))
+        for (const auto& [scene, sizes] : j["screens"].items())
+            for (const auto& [size, shrink] : sizes.items())
+                out.push_back({scene, size, shrink.get<int>()});
+    return out;
+}
+
+void PrintTo(const OtherScreen& s, std::ostream* os) {
+    *os << s.scene << " at " << s.size;
+}
+
+struct GoldenOnScreen : testing::TestWithParam<OtherScreen> {};
+
+std::string screenTestName(const testing::TestParamInfo<OtherScreen>& info) {
+    return testName({info.param.scene, info.index}) + "_" + info.param.size;
+}
+
+} // namespace
+
+TEST_P(Golden, TourPictureMatchesTheGoldenPicture) {
+    checkGolden(GetParam(), GetParam(), "", 1);
+}
+
+TEST_P(GoldenOnScreen, TourPictureMatchesTheGoldenPicture) {
+    const OtherScreen& s = GetParam();
+    checkGolden(s.scene, s.scene + "@" + s.size, " --size " + s.size, s.shrink);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, GoldenOnScreen, testing::ValuesIn(otherScreens()), screenTestName);
 INSTANTIATE_TEST_SUITE_P(Scenes, Golden, testing::ValuesIn(sceneNames()), testName);

@@ -33,7 +33,8 @@ struct EventFixture : ::testing::Test {
         eng.addSystem(std::make_unique<RenderSystem>(eng)).setScreenSize(800, 600);
         eng.addSystem(std::make_unique<UiSystem>(eng));
         canvas = eng.createObject("Canvas");
-        canvas->addComponent<Canvas>();
+        // Pixels as laid out: the scaling itself has tests of its own.
+        canvas->addComponent<Canvas>()->scaleMode = CanvasScaleMode::FixedPixels;
         counter = canvas->addComponent<Counter>();
     }
     /// An element anchored to the top-left corner at (x, y) from there, w by h pixels.
