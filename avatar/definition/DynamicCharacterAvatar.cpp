@@ -2,8 +2,8 @@
 
 #include "avatar/core/PackedRecipeText.h"
 #include "avatar/core/RecipeUnpacker.h"
+#include "avatar/core/ZELContextBase.h"
 #include "avatar/core/ZELPackedRecipeBase.h"
-#include "avatar/registry/ZELContextBase.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"

@@ -1,7 +1,7 @@
 #include "avatar/definition/ZELAvatarBase.h"
 
+#include "avatar/core/ZELContextBase.h"
 #include "avatar/core/ZELGeneratorBuiltin.h"
-#include "avatar/registry/ZELContextBase.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Engine.h"
