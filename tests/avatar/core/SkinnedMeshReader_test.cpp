@@ -131,7 +131,7 @@ TEST(SkinnedMeshReader, RefusesAMeshThatIsNotWholeBeforeReadingAnyOfIt) {
              m.primitive()["attributes"].erase("NORMAL");
              m.indices(UShort, std::vector<std::uint16_t>{0, 1, 5});
          },
-         "index 5 points past the 3 vertices"},
+         "indices: index 5 points past the 3 vertices"},
         {"an index beyond float precision",
          [](GltfMesh& m) {
              m.indices(UInt, std::vector<std::uint32_t>{0, 1, 16777217});
@@ -141,22 +141,22 @@ TEST(SkinnedMeshReader, RefusesAMeshThatIsNotWholeBeforeReadingAnyOfIt) {
          [](GltfMesh& m) {
              m.indices(Float, std::vector<float>{0, 1, 2});
          },
-         "indices must hold"},
+         "indices: must hold unsigned"},
         {"indices that are no triangles",
          [](GltfMesh& m) {
              m.indices(UShort, std::vector<std::uint16_t>{0, 1});
          },
-         "2 indices are not a multiple of 3"},
+         "indices: 2 corners are not a whole number of triangles"},
         {"joints in 32-bit integers",
          [](GltfMesh& m) {
              m.skin(UInt, {0, 4000000000u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, OneJoint);
          },
-         "JOINTS_0 must hold"},
+         "JOINTS_0: must hold unsigned bytes or shorts"},
         {"joints in floats",
          [](GltfMesh& m) {
              m.skin(Float, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, OneJoint);
          },
-         "JOINTS_0 must hold"},
+         "JOINTS_0: must hold unsigned bytes or shorts"},
         {"a weighted joint the skin lacks",
          [](GltfMesh& m) {
              m.skin(UShort, {0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}, OneJoint);
@@ -166,15 +166,15 @@ TEST(SkinnedMeshReader, RefusesAMeshThatIsNotWholeBeforeReadingAnyOfIt) {
          [](GltfMesh& m) {
              m.attribute("NORMAL", Float, "VEC3", std::vector<float>{0, 0, 1, 0, 0, 1});
          },
-         "NORMAL has 2 elements for 3 vertices"},
+         "NORMAL: 2 values for 3 vertices"},
         {"more positions than the buffer holds", [](GltfMesh& m) { m.gltf["accessors"][0]["count"] = 4; },
-         "POSITION reaches past its buffer"},
+         "POSITION: accessor 0 reaches past its buffer"},
         {"an accessor offset that wraps around",
          [](GltfMesh& m) { m.gltf["accessors"][0]["byteOffset"] = 18446744073709551608ull; },
-         "POSITION reaches past its buffer"},
+         "POSITION: accessor 0 reaches past its buffer"},
         {"a buffer view beyond its buffer",
          [](GltfMesh& m) { m.gltf["bufferViews"][0]["byteLength"] = 1 << 20; },
-         "POSITION reaches past its buffer"},
+         "POSITION: accessor 0 reaches past its buffer"},
         {"a stride shorter than an element", [](GltfMesh& m) { m.gltf["bufferViews"][0]["byteStride"] = 4; },
          "POSITION"},
         {"an accessor that does not exist", [](GltfMesh& m) { m.primitive()["attributes"]["NORMAL"] = 99; },
