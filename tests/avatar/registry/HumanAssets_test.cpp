@@ -100,7 +100,9 @@ TEST(HumanAssets, EveryLevelOfEverySlotMeshIsSkinnedToRigBones) {
             ASSERT_EQ(m.weights.size(), m.vertexCount());
             ASSERT_EQ(m.uvs.size(), m.vertexCount());
             EXPECT_EQ(m.indices.size() % 3, 0u);
-            if (level > 0) EXPECT_LT(m.triangleCount(), mesh.Level(level - 1).triangleCount()) << "coarser";
+            if (level > 0) {
+                EXPECT_LT(m.triangleCount(), mesh.Level(level - 1).triangleCount()) << "coarser";
+            }
             if (!m.tangents.empty()) {
                 ASSERT_EQ(m.tangents.size(), m.vertexCount());
                 for (const engine::Vector4& t : m.tangents) {
