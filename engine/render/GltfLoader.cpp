@@ -20,6 +20,7 @@ std::shared_ptr<Mesh> meshOf(const tinygltf::Model& model) {
         const GltfAccessor pos(model, prim.attributes.at("POSITION"), "POSITION");
         const size_t n = pos.count();
         const auto nrm = GltfAccessor::attribute(model, prim, "NORMAL", n);
+        const auto tan = GltfAccessor::attribute(model, prim, "TANGENT", n);
         const auto tex = GltfAccessor::attribute(model, prim, "TEXCOORD_0", n);
         const auto col = GltfAccessor::attribute(model, prim, "COLOR_0", n);
         const auto joints = GltfAccessor::attribute(model, prim, "JOINTS_0", n);
@@ -35,6 +36,10 @@ std::shared_ptr<Mesh> meshOf(const tinygltf::Model& model) {
         if (nrm)
             for (const auto& v : nrm->floats<3>())
                 mesh->normals.push_back({-v[0], v[1], v[2]});
+        // Mirroring x turns the tangent frame's handedness, flipping v turns it back: w stays.
+        if (tan)
+            for (const auto& t : tan->floats<4>({0, 0, 0, 1}))
+                mesh->tangents.push_back({-t[0], t[1], t[2], t[3]});
         if (tex)
             for (const auto& v : tex->floats<2>())
                 mesh->uv.push_back({v[0], 1.0f - v[1]});
@@ -72,6 +77,9 @@ std::shared_ptr<Mesh> meshOf(const tinygltf::Model& model) {
             mesh->bindposes.push_back(m);
         }
     }
+    // Tangents of some primitives only would be read against the wrong vertices.
+    if (!mesh->tangents.empty() && mesh->tangents.size() != mesh->vertices.size())
+        throw EngineError("TANGENT for some primitives only");
     // Normals are computed from the triangles, so the triangles are checked first.
     mesh->validate();
     if (mesh->normals.empty()) mesh->recalculateNormals();

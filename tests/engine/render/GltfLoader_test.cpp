@@ -95,6 +95,15 @@ TEST(GltfLoader, IndicesAreWholeNumbersOfEveryWidth) {
     }
 }
 
+TEST(GltfLoader, TangentsAreMirroredWithTheMeshAndKeepTheirHandedness) {
+    const float tangents[12] = {1, 0, 0, 1, 0, 1, 0, -1, 0, 0, 1, 1};
+    GltfText g;
+    EXPECT_TRUE(GltfLoader::loadFromMemory(g.text(), "case.gltf")->tangents.empty());
+    g.attributes["TANGENT"] = g.add(tangents, sizeof tangents, 5126, 3, "VEC4");
+    EXPECT_EQ(GltfLoader::loadFromMemory(g.text(), "case.gltf")->tangents,
+              (std::vector<Vector4>{{-1, 0, 0, 1}, {0, 1, 0, -1}, {0, 0, 1, 1}}));
+}
+
 TEST(GltfLoader, AMeshWithoutNormalsIsCheckedBeforeNormalsAreComputed) {
     // Indices past the three vertices: computing normals first would write far outside them.
     const std::uint32_t far[3] = {0, 1, 0xFFFFFFF0u};
