@@ -14,6 +14,7 @@
 
 namespace engine {
 class Material;
+class Mesh;
 class SkinnedMeshRenderer;
 class Texture;
 } // namespace engine
@@ -39,6 +40,13 @@ struct ZELGeneratedMaterial {
     /// Per slot position of the recipe: the slot's area in texture coordinates (v from the bottom);
     /// zero size for slots of other materials.
     std::vector<engine::Rect> slotRects;
+};
+
+/// The meshes the mesh combiner made for one renderer, one per level of detail, finest first
+/// (as many as the most detailed of its slots brings); the renderer gets level 0.
+struct ZELMeshLevels {
+    engine::Handle<engine::SkinnedMeshRenderer> renderer;
+    std::vector<std::shared_ptr<engine::Mesh>> levels;
 };
 
 /// A built avatar: its recipe, its skeleton, its generated materials and renderers, the body
@@ -81,6 +89,8 @@ public:
     /// Scale of the avatar's texture areas in its atlas.
     float atlasResolutionScale = 1.0f;
     std::vector<ZELGeneratedMaterial> generatedMaterials;
+    /// Per renderer, from the last mesh build.
+    std::vector<ZELMeshLevels> meshLevels;
 
     ZELDataEventPtr CharacterCreated = std::make_shared<ZELDataEvent>();
     ZELDataEventPtr CharacterBegun = std::make_shared<ZELDataEvent>();

@@ -9,6 +9,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace avatar {
@@ -45,6 +47,58 @@ void ensureSkeleton(ZELData& data) {
     data.skeleton = std::make_unique<ZELSkeleton>(made->transform());
 }
 
+/// One slot of a material: its mesh, its area of the atlas and its bones' renderer indices.
+struct SlotPart {
+    const SkinnedMeshData* mesh;
+    engine::Rect atlasRect;
+    std::vector<int> boneRemap;
+};
+
+/// A unit vector across `normal`, for vertices of a slot without tangents in a mesh with them.
+engine::Vector4 anyTangent(engine::Vector3 normal) {
+    const engine::Vector3 side =
+        std::abs(normal.y) < 0.9f ? engine::Vector3{0, 1, 0} : engine::Vector3{1, 0, 0};
+    return {engine::Vector3::cross(side, normal).normalized(), 1.0f};
+}
+
+/// The parts at one level of detail, each at its own level nearest `level`, as one mesh
+/// (without bind poses).
+std::shared_ptr<engine::Mesh> combineLevel(const std::vector<SlotPart>& parts, int level) {
+    auto mesh = std::make_shared<engine::Mesh>();
+    const bool tangents = std::any_of(parts.begin(), parts.end(), [&](const SlotPart& p) {
+        return !p.mesh->Level(level).tangents.empty();
+    });
+    for (const SlotPart& part : parts) {
+        const SkinnedMeshGeometry& src = part.mesh->Level(level);
+        const engine::Rect& r = part.atlasRect;
+        const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
+        for (size_t v = 0; v < src.vertexCount(); ++v) {
+            mesh->vertices.push_back(src.positions[v]);
+            const engine::Vector3 normal = v < src.normals.size() ? src.normals[v] : engine::Vector3{0, 1, 0};
+            mesh->normals.push_back(normal);
+            if (tangents)
+                mesh->tangents.push_back(v < src.tangents.size() ? src.tangents[v] : anyTangent(normal));
+            const engine::Vector2 uv = v < src.uvs.size() ? src.uvs[v] : engine::Vector2{};
+            mesh->uv.push_back({r.x + uv.x * r.width, r.y + uv.y * r.height});
+            engine::BoneWeight w;
+            if (v < src.joints.size()) {
+                for (size_t k = 0; k < 4; ++k) {
+                    const auto j = src.joints[v][k];
+                    w.boneIndex[k] = j < part.boneRemap.size() ? part.boneRemap[j] : 0;
+                    w.weight[k] = src.weights[v][k];
+                }
+            } else {
+                w.boneIndex[0] = part.boneRemap.empty() ? 0 : part.boneRemap[0];
+                w.weight[0] = 1.0f;
+            }
+            mesh->boneWeights.push_back(w);
+        }
+        for (std::uint32_t i : src.indices)
+            mesh->triangles.push_back(base + i);
+    }
+    return mesh;
+}
+
 } // namespace
 
 void ZELMeshCombiner::Preprocess(ZELData& data) {
@@ -63,11 +117,11 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
     for (engine::Transform* c : avatarTransform.children())
         if (c->sceneObject().getComponent<engine::SkinnedMeshRenderer>()) existing.push_back(c);
 
+    data.meshLevels.clear();
     size_t used = 0;
     for (const ZELGeneratedMaterial& gm : data.generatedMaterials) {
-        auto mesh = std::make_shared<engine::Mesh>();
-        mesh->name = data.sceneObject().name + " " + gm.materialName;
         std::vector<engine::Handle<engine::Transform>> bones;
+        std::vector<engine::Matrix4x4> bindposes;
         std::map<std::int32_t, int> boneIndex;
         auto indexOf = [&](const SkinnedMeshData& src, size_t b) {
             const std::string& name = src.boneNames[b];
@@ -90,42 +144,36 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
             }
             const int i = static_cast<int>(bones.size());
             bones.emplace_back(t);
-            mesh->bindposes.push_back(basePoseMatrix(skeleton, *t, avatarTransform).inverse());
+            bindposes.push_back(basePoseMatrix(skeleton, *t, avatarTransform).inverse());
             boneIndex[hash] = i;
             return i;
         };
+
+        // The material's slots with their joints mapped to the renderer's bones, which every
+        // level shares.
+        std::vector<SlotPart> parts;
+        int levels = 0;
         for (size_t si = 0; si < slots.size(); ++si) {
             const auto& slot = slots[si];
             if (!slot || slot->asset->materialName != gm.materialName) continue;
-            const SkinnedMeshData& src = slot->asset->meshData();
-            const engine::Rect r = si < gm.slotRects.size() ? gm.slotRects[si] : engine::Rect{0, 0, 1, 1};
-            const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-            std::vector<int> remap(src.boneNames.size());
-            for (size_t b = 0; b < src.boneNames.size(); ++b)
-                remap[b] = indexOf(src, b);
-            for (size_t v = 0; v < src.vertexCount(); ++v) {
-                mesh->vertices.push_back(src.positions[v]);
-                mesh->normals.push_back(v < src.normals.size() ? src.normals[v] : engine::Vector3{0, 1, 0});
-                const engine::Vector2 uv = v < src.uvs.size() ? src.uvs[v] : engine::Vector2{};
-                mesh->uv.push_back({r.x + uv.x * r.width, r.y + uv.y * r.height});
-                engine::BoneWeight w;
-                if (v < src.joints.size()) {
-                    for (int k = 0; k < 4; ++k) {
-                        const auto j = src.joints[v][static_cast<size_t>(k)];
-                        w.boneIndex[static_cast<size_t>(k)] = j < remap.size() ? remap[j] : 0;
-                        w.weight[static_cast<size_t>(k)] = src.weights[v][static_cast<size_t>(k)];
-                    }
-                } else {
-                    w.boneIndex[0] = remap.empty() ? 0 : remap[0];
-                    w.weight[0] = 1.0f;
-                }
-                mesh->boneWeights.push_back(w);
-            }
-            for (std::uint32_t i : src.indices)
-                mesh->triangles.push_back(base + i);
+            SlotPart part{&slot->asset->meshData(),
+                          si < gm.slotRects.size() ? gm.slotRects[si] : engine::Rect{0, 0, 1, 1},
+                          {}};
+            for (size_t b = 0; b < part.mesh->boneNames.size(); ++b)
+                part.boneRemap.push_back(indexOf(*part.mesh, b));
+            levels = std::max(levels, part.mesh->LevelCount());
+            parts.push_back(std::move(part));
         }
-        if (mesh->vertices.empty()) continue;
-        mesh->markModified();
+        std::vector<std::shared_ptr<engine::Mesh>> meshes;
+        for (int level = 0; level < levels; ++level) {
+            auto mesh = combineLevel(parts, level);
+            mesh->name = data.sceneObject().name + " " + gm.materialName +
+                         (level ? " LOD" + std::to_string(level) : "");
+            mesh->bindposes = bindposes;
+            mesh->markModified();
+            meshes.push_back(std::move(mesh));
+        }
+        if (meshes.empty() || meshes.front()->vertices.empty()) continue;
 
         engine::SceneObject* holder = nullptr;
         if (used < existing.size()) {
@@ -139,10 +187,11 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
         }
         ++used;
         auto* renderer = holder->getComponent<engine::SkinnedMeshRenderer>();
-        renderer->sharedMesh = mesh;
+        renderer->sharedMesh = meshes.front();
         renderer->bones = std::move(bones);
         renderer->rootBone = engine::Handle<engine::Transform>(&skeleton.root());
         renderer->materials = {gm.material};
+        data.meshLevels.push_back({engine::Handle<engine::SkinnedMeshRenderer>(renderer), std::move(meshes)});
     }
     for (size_t i = used; i < existing.size(); ++i)
         data.engine().scene().destroyNow(existing[i]->sceneObject());

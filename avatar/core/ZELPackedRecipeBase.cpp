@@ -2,9 +2,9 @@
 
 #include "avatar/core/DynamicZELDna.h"
 #include "avatar/core/PackedJson.h"
+#include "avatar/core/ZELContextBase.h"
 #include "avatar/core/ZELDnaHumanoid.h"
 #include "avatar/core/ZELDnaTutorial.h"
-#include "avatar/registry/ZELContextBase.h"
 #include "engine/core/Engine.h"
 
 #include <cmath>

@@ -76,17 +76,23 @@ engine::SceneObject* ZELSkeleton::GetBoneGameObject(std::int32_t nameHash) const
     return t ? &t->sceneObject() : nullptr;
 }
 
+engine::Transform* ZELSkeleton::Access(std::int32_t nameHash) {
+    auto it = bones_.find(nameHash);
+    if (it == bones_.end()) return nullptr;
+    it->second.accessedFrame = frame;
+    return it->second.boneTransform.get();
+}
+
 void ZELSkeleton::SetPositionRelative(std::int32_t nameHash, engine::Vector3 delta, float weight) {
-    if (engine::Transform* t = GetBoneTransform(nameHash))
-        t->setLocalPosition(t->localPosition() + delta * weight);
+    if (engine::Transform* t = Access(nameHash)) t->setLocalPosition(t->localPosition() + delta * weight);
 }
 
 void ZELSkeleton::SetScale(std::int32_t nameHash, engine::Vector3 scale) {
-    if (engine::Transform* t = GetBoneTransform(nameHash)) t->setLocalScale(scale);
+    if (engine::Transform* t = Access(nameHash)) t->setLocalScale(scale);
 }
 
 void ZELSkeleton::SetRotation(std::int32_t nameHash, engine::Quaternion rotation) {
-    if (engine::Transform* t = GetBoneTransform(nameHash)) t->setLocalRotation(rotation);
+    if (engine::Transform* t = Access(nameHash)) t->setLocalRotation(rotation);
 }
 
 void ZELSkeleton::SetPosition(std::int32_t nameHash, engine::Vector3 position) {

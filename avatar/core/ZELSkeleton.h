@@ -27,6 +27,8 @@ public:
         engine::Vector3 basePosition;
         engine::Quaternion baseRotation;
         engine::Vector3 baseScale = engine::Vector3::one();
+        /// The skeleton's `frame` when a DNA operation last changed the bone; -1 before any.
+        int accessedFrame = -1;
     };
 
     /// Every descendant of `root` becomes a bone; its present local values are its base pose.
@@ -48,6 +50,7 @@ public:
     virtual void RemoveBone(std::int32_t nameHash);
     /// The bone's scene object, or nullptr.
     virtual engine::SceneObject* GetBoneGameObject(std::int32_t nameHash) const;
+    // The three DNA operations stamp the bone's accessedFrame before they change it.
     /// Adds delta × weight to the bone's local position.
     virtual void SetPositionRelative(std::int32_t nameHash, engine::Vector3 delta, float weight = 1.0f);
     virtual void SetScale(std::int32_t nameHash, engine::Vector3 scale);
@@ -71,6 +74,9 @@ public:
     bool isUpdating() const { return updating_; }
 
 private:
+    /// The bone's transform with its accessedFrame stamped, or nullptr.
+    engine::Transform* Access(std::int32_t nameHash);
+
     engine::Handle<engine::Transform> root_;
     std::unordered_map<std::int32_t, BoneData> bones_;
     std::vector<std::int32_t> order_;

@@ -1,10 +1,10 @@
 #include "avatar/crowd/ZELCrowd.h"
 
 #include "avatar/core/SharedColorTable.h"
+#include "avatar/core/ZELContextBase.h"
 #include "avatar/core/ZELExceptions.h"
 #include "avatar/crowd/ZELCrowdSets.h"
 #include "avatar/registry/ZELAssetIndexer.h"
-#include "avatar/registry/ZELContextBase.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"

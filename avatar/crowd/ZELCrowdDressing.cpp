@@ -1,8 +1,8 @@
 // The crowd's fixed human dressing and its random body shapes.
 #include "avatar/core/DynamicZELDna.h"
+#include "avatar/core/ZELContextBase.h"
 #include "avatar/core/ZELDnaHumanoid.h"
 #include "avatar/crowd/ZELCrowd.h"
-#include "avatar/registry/ZELContextBase.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "avatar/crowd/ZELCrowdRandomSet.h"
 
+#include "avatar/core/ZELContextBase.h"
 #include "avatar/core/ZELData.h"
-#include "avatar/registry/ZELContextBase.h"
 #include "engine/core/Engine.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "avatar/core/PackedRecipeText.h"
 #include "avatar/core/RecipeUnpacker.h"
+#include "avatar/core/ZELContextBase.h"
 #include "avatar/core/ZELPackedRecipeBase.h"
-#include "avatar/registry/ZELContextBase.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -124,6 +124,16 @@ void DynamicCharacterAvatar::assembleRecipe() {
     zelData->zelRecipe = std::move(recipe);
 }
 
+std::vector<std::string> DynamicCharacterAvatar::BodyColorNames(const RaceDataPtr& race) {
+    std::vector<std::string> names;
+    if (!race || !race->baseRaceRecipe) return names;
+    for (const auto& c :
+         RecipeUnpacker::Unpack(race->baseRaceRecipe->recipeString, Context(), race->baseRaceRecipe->name)
+             .sharedColors)
+        if (c) names.push_back(c->name);
+    return names;
+}
+
 void DynamicCharacterAvatar::BuildCharacter(bool RestoreDNA, bool skipBundleCheck) {
     (void)skipBundleCheck; // every asset is local; there are no bundles to wait for
     buildStarted_ = true;
@@ -185,10 +195,12 @@ void DynamicCharacterAvatar::ChangeRace(const std::string& racename, int customC
         activeRace.name = name;
         return;
     }
-    if (!name.empty() && !Context().GetRace(name)) {
+    const RaceDataPtr newRace = name.empty() ? nullptr : Context().GetRace(name);
+    if (!name.empty() && !newRace) {
         engine().log().warning("ChangeRace: no race called " + name);
         return;
     }
+    const RaceDataPtr oldRace = activeRace.data();
     activeRace.name = name;
     if (options & keepWardrobe) {
         std::vector<ZELTextRecipePtr> items;
@@ -201,7 +213,14 @@ void DynamicCharacterAvatar::ChangeRace(const std::string& racename, int customC
         ClearSlots();
         LoadDefaultWardrobe();
     }
-    if (!(options & keepBodyColors)) characterColors.clear();
+    if (!(options & keepBodyColors)) {
+        std::vector<std::string> body = BodyColorNames(oldRace);
+        for (auto& n : BodyColorNames(newRace))
+            body.push_back(std::move(n));
+        std::erase_if(characterColors, [&](const OverlayColorDataPtr& c) {
+            return std::find(body.begin(), body.end(), c->name) != body.end();
+        });
+    }
     if (!(options & keepDNA)) predefinedDNA.PreloadValues.clear();
     BuildCharacter((options & keepDNA) != 0, false);
 }
@@ -444,12 +463,8 @@ void DynamicCharacterAvatar::LoadFromRecipeString(const std::string& settingsToL
     }
     // Body colours are those the race's base recipe shares; the wardrobe brings the others.
     std::vector<std::string> body;
-    const RaceDataPtr race = (options & loadRace) ? context.GetRace(*pack.race) : activeRace.data();
-    if (race && race->baseRaceRecipe && (options & (loadBodyColors | loadWardrobeColors)))
-        for (const auto& c :
-             RecipeUnpacker::Unpack(race->baseRaceRecipe->recipeString, context, race->baseRaceRecipe->name)
-                 .sharedColors)
-            if (c) body.push_back(c->name);
+    if (options & (loadBodyColors | loadWardrobeColors))
+        body = BodyColorNames((options & loadRace) ? context.GetRace(*pack.race) : activeRace.data());
     std::vector<ZELTextRecipePtr> wardrobe;
     for (const WardrobeSettings& w : pack.wardrobeSet)
         if (!w.recipe.empty())

@@ -115,6 +115,8 @@ public:
     void ForceUpdate(bool DnaDirty, bool TextureDirty, bool MeshDirty);
     std::map<std::string, DnaSetter> GetDNA(ZELRecipe* recipe = nullptr);
     std::vector<ZELDnaBase*> GetAllDNA();
+    /// Without keepBodyColors the avatar's body colours (those the old or the new race's base
+    /// recipe shares) give way to the new race's own; wardrobe colours stay.
     void ChangeRace(const std::string& racename, int customChangeRaceOptions = useDefaults);
     bool SetSlot(const ZELTextRecipePtr& utr);
     void ClearSlot(const std::string& ws);
@@ -157,6 +159,8 @@ public:
 private:
     bool built() const { return zelData && zelData->hasBeenBuilt(); }
     void assembleRecipe();
+    /// The names of the colours the race's base recipe shares: the body colours.
+    std::vector<std::string> BodyColorNames(const RaceDataPtr& race);
 
     std::map<std::string, ZELTextRecipePtr> wardrobe_;
     std::optional<AvatarDefinition> pendingDefinition_;

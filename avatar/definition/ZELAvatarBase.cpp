@@ -1,7 +1,7 @@
 #include "avatar/definition/ZELAvatarBase.h"
 
+#include "avatar/core/ZELContextBase.h"
 #include "avatar/core/ZELGeneratorBuiltin.h"
-#include "avatar/registry/ZELContextBase.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
 #include "engine/core/Engine.h"
@@ -58,7 +58,12 @@ ZELContextBase& ZELAvatarBase::Context() {
 }
 
 void ZELAvatarBase::ApplyAnimationController() {
-    const std::string name = SelectedAnimationController();
+    RunController(SelectedAnimationController());
+    if (zelData)
+        if (auto* animator = sceneObject().getComponent<engine::Animator>()) zelData->animator = animator;
+}
+
+void ZELAvatarBase::RunController(const std::string& name) {
     if (name.empty() || name == appliedController_) return;
     auto* animator = sceneObject().getComponent<engine::Animator>();
     if (animator && appliedController_.empty()) return; // the scene gave the avatar its own
@@ -89,6 +94,7 @@ void ZELAvatarBase::Load(const ZELRecipe& zelRecipe) {
 void ZELAvatarBase::Load(const ZELRecipe& zelRecipe,
                          const std::vector<std::shared_ptr<ZELTextRecipe>>& zelAdditionalRecipes) {
     Initialize();
+    ApplyAnimationController();
     ZELData& data = *zelData;
     data.zelRecipe.SetRace(zelRecipe.raceData);
     data.zelRecipe.SetSlots(zelRecipe.slotDataList);

@@ -53,9 +53,12 @@ public:
     /// Gives the avatar an Animator and a SkeletonAnimation running the selected controller, in
     /// its default state. An Animator the avatar already had from elsewhere is left alone, and
     /// the same controller again changes nothing, so a rebuild does not restart the clip.
+    /// Whichever Animator the avatar runs becomes its data's `animator`.
     void ApplyAnimationController();
 
 private:
+    void RunController(const std::string& name);
+
     /// The controller put on the avatar by ApplyAnimationController ("" while none is).
     std::string appliedController_;
 };

@@ -79,13 +79,45 @@ std::map<RaceData*, RaceRefs>& pendingRaces() {
 
 } // namespace
 
+std::vector<std::filesystem::path> AvatarAssetReader::ReadIndex(const std::filesystem::path& folder) {
+    const std::filesystem::path file = folder / (std::string(ZELAssetIndexer::ResourceName) + ".index");
+    std::vector<std::filesystem::path> folders;
+    try {
+        std::ifstream in(file);
+        if (!in) throw std::runtime_error("not found");
+        const Json j = Json::parse(in);
+        if (j.at("type").get<std::string>() != "ZELAssetIndexer")
+            throw std::invalid_argument("not a ZELAssetIndexer record");
+        const Json& listed = j.at("folders");
+        if (!listed.is_array()) throw std::invalid_argument("folders is not a list");
+        for (const Json& f : listed) {
+            const std::filesystem::path sub = f.get<std::string>();
+            // Records live inside the avatar folder, whose relative mesh paths they use.
+            const bool inside = !sub.empty() && sub.is_relative() &&
+                                std::none_of(sub.begin(), sub.end(), [](const auto& p) { return p == ".."; });
+            if (!inside)
+                throw std::invalid_argument("folder '" + sub.string() + "' is not inside " + folder.string());
+            if (!std::filesystem::is_directory(folder / sub))
+                throw std::invalid_argument("folder '" + sub.string() + "' not found");
+            folders.push_back(folder / sub);
+        }
+    } catch (const std::exception& e) {
+        throw std::runtime_error("avatar asset index " + file.string() + ": " + e.what());
+    }
+    return folders;
+}
+
 void AvatarAssetReader::LoadFolder(ZELAssetIndexer& indexer, const std::filesystem::path& folder) {
     if (!std::filesystem::is_directory(folder))
         throw std::runtime_error("avatar assets folder not found: " + folder.string());
     std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    for (const auto& indexed : ReadIndex(folder))
+        for (const auto& e : std::filesystem::recursive_directory_iterator(indexed))
+            if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    // Sorted, so the records load in the same order whatever the order of the listed folders;
+    // a file under two listed folders loads once.
     std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
     for (const auto& file : files) {
         try {
             std::ifstream in(file);

@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 
 #include <filesystem>
+#include <vector>
 
 namespace avatar {
 
@@ -12,7 +13,12 @@ class ZELAssetIndexer;
 /// members named as the asset's fields. Races refer to their recipe, pose, DNA ranges and
 /// converters by name; those are resolved once every file is read.
 struct AvatarAssetReader {
-    /// Every *.json under `folder`, recursively; throws std::runtime_error naming the file.
+    /// The folders that `folder`'s index record "AssetIndexer.index" lists ({"type":
+    /// "ZELAssetIndexer", "folders": [...]}, paths inside `folder`); throws std::runtime_error
+    /// naming the index file when it is missing or malformed or lists a folder that is not there.
+    static std::vector<std::filesystem::path> ReadIndex(const std::filesystem::path& folder);
+    /// Every *.json under the folders of `folder`'s index, recursively; throws std::runtime_error
+    /// naming the file at fault.
     static void LoadFolder(ZELAssetIndexer& indexer, const std::filesystem::path& folder);
     /// One record; relative mesh files are found in `folder` (and read when first used).
     static void LoadRecord(ZELAssetIndexer& indexer, const engine::Json& record,

@@ -47,16 +47,20 @@ struct AssetItem {
 };
 
 /// Every avatar asset of the app, by type and exact name or name hash. The process-wide
-/// instance loads the JSON records under assets/avatar/; the glTF meshes they name are read
-/// when first used.
+/// instance is the resource "AssetIndexer": the record assets/avatar/AssetIndexer.index, which
+/// lists the folders whose JSON records it indexes; the glTF meshes they name are read when
+/// first used.
 class ZELAssetIndexer {
 public:
+    static constexpr const char* ResourceName = "AssetIndexer";
+
     /// The process-wide indexer, loaded from `<assets>/avatar` on first use, where <assets> is
     /// $SHOWCASE_ASSETS or ./assets. A folder that fails to load throws on every call.
     static ZELAssetIndexer& Instance();
 
     ZELAssetIndexer() = default;
-    /// Loads every record under `folder`; throws std::runtime_error naming the file at fault.
+    /// Loads every record of the folders that `folder`'s index lists; throws std::runtime_error
+    /// naming the file at fault (the index or a record).
     void LoadFolder(const std::filesystem::path& folder);
 
     template <class T> std::shared_ptr<T> GetAsset(const std::string& name) const {

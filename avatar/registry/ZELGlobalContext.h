@@ -1,6 +1,6 @@
 #pragma once
 
-#include "avatar/registry/ZELContextBase.h"
+#include "avatar/core/ZELContextBase.h"
 
 namespace avatar {
 

@@ -38,6 +38,7 @@ std::shared_ptr<engine::Mesh> ZELLodLevels::Simplify(const engine::Mesh& src, in
     std::vector<std::uint32_t> remap(src.vertices.size());
     std::vector<int> members;
     const bool hasUv = src.uv.size() == src.vertices.size();
+    const bool hasTangents = src.tangents.size() == src.vertices.size();
     for (size_t i = 0; i < src.vertices.size(); ++i) {
         const engine::Vector3 p = src.vertices[i] - lo;
         const engine::Vector2 uv = hasUv ? src.uv[i] : engine::Vector2{};
@@ -50,6 +51,7 @@ std::shared_ptr<engine::Mesh> ZELLodLevels::Simplify(const engine::Mesh& src, in
             out->vertices.push_back(src.vertices[i]);
             out->normals.push_back(i < src.normals.size() ? src.normals[i] : engine::Vector3{0, 1, 0});
             if (hasUv) out->uv.push_back(uv);
+            if (hasTangents) out->tangents.push_back(src.tangents[i]);
             if (i < src.colors.size()) out->colors.push_back(src.colors[i]);
             if (i < src.boneWeights.size()) out->boneWeights.push_back(src.boneWeights[i]);
             members.push_back(1);

@@ -13,8 +13,8 @@ namespace avatar {
 struct ZELLodLevels {
     /// The mesh with its vertices merged on a grid of `cells` cells along its longest side:
     /// every vertex of a cell (and of the same part of the atlas) becomes one, at their mean
-    /// position, and triangles that collapse are dropped. Skin weights and bind poses stay, so
-    /// the copy deforms with the same skeleton.
+    /// position, with the first one's tangent, and triangles that collapse are dropped. Skin weights and bind
+    /// poses stay, so the copy deforms with the same skeleton.
     static std::shared_ptr<engine::Mesh> Simplify(const engine::Mesh& mesh, int cells);
     /// The texture at 1/factor of its size, each pixel the mean of the block it covers.
     static std::shared_ptr<engine::Texture> Downsample(const engine::Texture& texture, int factor);

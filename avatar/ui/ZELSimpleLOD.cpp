@@ -51,9 +51,10 @@ void ZELSimpleLOD::rebuild(ZELData& data) {
         if (old != levels_.end() && old->meshes.size() == static_cast<size_t>(levelCount())) {
             r.meshes = old->meshes;
         } else {
-            r.meshes.push_back(sr->sharedMesh);
-            for (int cells : meshCells)
-                r.meshes.push_back(ZELLodLevels::Simplify(*sr->sharedMesh, cells));
+            // The slots' own levels where the build made them, merged vertices past those.
+            r.meshes = slotLevels(data, *sr);
+            for (size_t level = r.meshes.size(); level < static_cast<size_t>(levelCount()); ++level)
+                r.meshes.push_back(ZELLodLevels::Simplify(*sr->sharedMesh, meshCells[level - 1]));
         }
         // Same for the materials; their atlases may have been painted again, which the
         // cache of smaller copies notices by the texture's version.
@@ -80,6 +81,16 @@ void ZELSimpleLOD::rebuild(ZELData& data) {
     }
     levels_ = std::move(next);
     apply();
+}
+
+std::vector<std::shared_ptr<engine::Mesh>>
+ZELSimpleLOD::slotLevels(const ZELData& data, const engine::SkinnedMeshRenderer& sr) const {
+    for (const ZELMeshLevels& m : data.meshLevels)
+        if (m.renderer.get() == &sr && !m.levels.empty() && m.levels.front() == sr.sharedMesh) {
+            const size_t n = std::min(m.levels.size(), static_cast<size_t>(levelCount()));
+            return {m.levels.begin(), m.levels.begin() + static_cast<std::ptrdiff_t>(n)};
+        }
+    return {sr.sharedMesh};
 }
 
 std::shared_ptr<engine::Texture> ZELSimpleLOD::smallerAtlas(const std::shared_ptr<engine::Texture>& tex,

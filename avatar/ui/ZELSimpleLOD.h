@@ -18,16 +18,18 @@ namespace avatar {
 
 class ZELData;
 
-/// Level of detail of a built avatar on the same object: after every build it makes cheaper
-/// copies of each renderer's mesh (merged on coarser grids) and atlas (at half and a quarter of
-/// the size), and each frame it shows the level that the avatar's height on screen calls for,
-/// so that far avatars of a crowd cost less to skin, draw and sample.
+/// Level of detail of a built avatar on the same object: after every build it takes each
+/// renderer's coarser meshes from the slots' own levels of detail, makes the levels the slots
+/// do not bring by merging the full mesh's vertices on coarser grids, makes copies of the atlas
+/// at half and a quarter of the size, and each frame shows the level that the avatar's height
+/// on screen calls for, so that far avatars of a crowd cost less to skin, draw and sample.
 class ZELSimpleLOD : public engine::Behaviour {
 public:
     /// Levels are picked from the avatar's height as a fraction of the screen: at or above
     /// the first size level 0, at or above the second level 1, and so on.
     std::vector<float> screenSizes{0.45f, 0.2f};
-    /// Grid cells along the longest side of the mesh, per level from level 1.
+    /// Grid cells along the longest side of the mesh, per level from level 1, for the levels
+    /// the slots do not bring.
     std::vector<int> meshCells{40, 18};
     /// Shifts every picked level: a positive offset makes the avatar coarser at every size.
     int lodOffset = 0;
@@ -54,6 +56,10 @@ private:
     };
     /// Remakes the levels of whatever the last build gave the renderers.
     void rebuild(ZELData& data);
+    /// The renderer's mesh and the coarser ones the build made from the slots' levels (at most
+    /// levelCount()); just its mesh when the build made none.
+    std::vector<std::shared_ptr<engine::Mesh>> slotLevels(const ZELData& data,
+                                                          const engine::SkinnedMeshRenderer& sr) const;
     void apply();
     int pickLevel() const;
     bool isOurs(const RendererLevels& r) const;

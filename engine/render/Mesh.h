@@ -28,6 +28,7 @@ public:
     std::string name;
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
+    std::vector<Vector4> tangents;
     /// Texture coordinates, v from the bottom of the image.
     std::vector<Vector2> uv;
     /// Empty means white.

@@ -2,10 +2,10 @@
 
 #include "avatar/core/PackedJson.h"
 #include "avatar/core/PackedRecipeText.h"
+#include "avatar/core/ZELContextBase.h"
 #include "avatar/core/ZELDnaHumanoid.h"
 #include "avatar/core/ZELPackedRecipeBase.h"
 #include "avatar/definition/BinaryDefinition.h"
-#include "avatar/registry/ZELContextBase.h"
 
 #include <set>
 #include <stdexcept>

@@ -1,3 +1,4 @@
+#include "avatar/core/RecipeUnpacker.h"
 #include "avatar/registry/ZELAssetIndexer.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
@@ -36,6 +37,7 @@ TEST_F(AvatarAnimatorTest, ABuiltAvatarIdlesOnItsRaceControllerAndARebuildKeepsO
     auto list = animators(*a);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_TRUE(list.front()->isInState("Idle"));
+    EXPECT_EQ(a->zelData->animator.get(), list.front());
     auto* skeleton = a->sceneObject().getComponent<engine::SkeletonAnimation>();
     ASSERT_TRUE(skeleton);
     EXPECT_EQ(skeleton->playing(), "Idle");
@@ -85,7 +87,25 @@ TEST_F(AvatarAnimatorTest, AnAnimatorTheSceneGaveTheAvatarIsKept) {
     ASSERT_GT(buildAll(), 0);
     ASSERT_EQ(animators(*a).size(), 1u);
     EXPECT_EQ(animators(*a).front(), own);
+    EXPECT_EQ(a->zelData->animator.get(), own);
     EXPECT_TRUE(own->controller().states.empty());
+}
+
+TEST_F(AvatarAnimatorTest, APlainAvatarLoadedFromARecipeRunsItsController) {
+    RaceDataPtr race = ZELGlobalContext::Indexer().GetAsset<RaceData>("HumanMale");
+    ASSERT_TRUE(race && race->baseRaceRecipe);
+    ZELRecipe recipe =
+        RecipeUnpacker::Unpack(race->baseRaceRecipe->recipeString, *ZELContextBase::instance, race->raceName);
+    recipe.SetRace(race);
+    auto* plain = eng.createObject("Plain")->addComponent<ZELDynamicAvatar>();
+    plain->animationController = "Locomotion";
+    plain->Load(recipe);
+    ASSERT_GT(buildAll(), 0);
+    ASSERT_TRUE(plain->zelData->hasBeenBuilt());
+    auto* animator = plain->sceneObject().getComponent<engine::Animator>();
+    ASSERT_TRUE(animator);
+    EXPECT_TRUE(animator->isInState("Idle"));
+    EXPECT_EQ(plain->zelData->animator.get(), animator);
 }
 
 } // namespace

@@ -35,9 +35,36 @@ TEST_F(DynamicCharacterAvatarTest, FirstFrameBuildsTheRaceDefaultWardrobeIntoASk
     ASSERT_TRUE(atlas);
     int opaque = 0;
     for (int y = 0; y < atlas->height(); y += 8)
-        for (int x = 0; x < atlas->width(); x += 8) opaque += atlas->getPixel(x, y).a > 0;
+        for (int x = 0; x < atlas->width(); x += 8)
+            opaque += atlas->getPixel(x, y).a > 0;
     EXPECT_GT(opaque, 10);
     EXPECT_TRUE(a->transform().find("Root"));
+}
+
+TEST_F(DynamicCharacterAvatarTest, ChangeRaceDropsOnlyTheBodyColoursUnlessAskedToKeepThem) {
+    const engine::Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1}, white{1, 1, 1, 1};
+    for (const int options : {int(none), int(keepBodyColors)}) {
+        SCOPED_TRACE(options);
+        auto* a = addAvatar("HumanFemale");
+        ASSERT_GT(buildAll(), 0);
+        a->SetColor("Skin", red);    // in both base recipes
+        a->SetColor("Eyebrow", red); // only in the old race's base recipe
+        a->SetColor("Hair", green);  // only in the new race's base recipe
+        a->SetColor("Shirt", blue);  // a wardrobe colour
+        a->ChangeRace("HumanMale", options);
+        ASSERT_EQ(a->zelData->zelRecipe.raceData->raceName, "HumanMale");
+        const bool kept = options & keepBodyColors;
+        ASSERT_TRUE(a->GetColor("Skin"));
+        EXPECT_EQ(a->GetColor("Skin")->color(), kept ? red : white) << "the new race's own skin";
+        EXPECT_EQ(a->GetColor("Eyebrow") != nullptr, kept);
+        ASSERT_TRUE(a->GetColor("Hair"));
+        EXPECT_EQ(a->GetColor("Hair")->color(), kept ? green : white);
+        ASSERT_TRUE(a->GetColor("Shirt"));
+        EXPECT_EQ(a->GetColor("Shirt")->color(), blue);
+        EXPECT_EQ(a->zelData->zelRecipe.GetSharedColor("Shirt")->color(), blue) << "worn on the new race";
+        eng.destroy(&a->sceneObject());
+        ASSERT_GT(buildAll(), 0);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "avatar/core/SkinnedMeshReader.h"
 #include "engine/core/Json.h"
+#include "engine/render/GltfFile.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,15 @@ struct GltfMesh {
         attribute("NORMAL", Float, "VEC3", std::vector<float>{0, 0, 1, 0, 0, 1, 0, 0, 1});
         indices(UShort, std::vector<std::uint16_t>{0, 1, 2});
     }
-    Json& primitive() { return gltf["meshes"][0]["primitives"][0]; }
+    Json& primitive(size_t mesh = 0) { return gltf["meshes"][mesh]["primitives"][0]; }
+    /// Appends a mesh (the next coarser level) of one triangle whose first vertex is at x = `x`.
+    Json& addLevel(float x) {
+        gltf["meshes"].push_back({{"primitives", {{{"attributes", Json::object()}}}}});
+        const size_t mesh = gltf["meshes"].size() - 1;
+        attribute("POSITION", Float, "VEC3", std::vector<float>{x, 0, 0, 1, 0, 0, 0, 1, 0}, mesh);
+        indices(UShort, std::vector<std::uint16_t>{0, 1, 2}, mesh);
+        return primitive(mesh);
+    }
 
     /// Appends the values as a new accessor of `count` elements (default: all of them).
     template <typename T>
@@ -65,21 +74,25 @@ struct GltfMesh {
         return static_cast<int>(gltf["accessors"].size()) - 1;
     }
     template <typename T>
-    void attribute(const char* name, int componentType, const char* type, const std::vector<T>& v) {
-        primitive()["attributes"][name] = accessor(componentType, type, v);
+    void attribute(const char* name, int componentType, const char* type, const std::vector<T>& v,
+                   size_t mesh = 0) {
+        primitive(mesh)["attributes"][name] = accessor(componentType, type, v);
     }
-    template <typename T> void indices(int componentType, const std::vector<T>& v) {
-        primitive()["indices"] = accessor(componentType, "SCALAR", v);
+    template <typename T> void indices(int componentType, const std::vector<T>& v, size_t mesh = 0) {
+        primitive(mesh)["indices"] = accessor(componentType, "SCALAR", v);
     }
-    void skin(int jointType, const std::vector<std::uint32_t>& joints, const std::vector<float>& weights) {
+    void skin(int jointType, const std::vector<std::uint32_t>& joints, const std::vector<float>& weights,
+              size_t mesh = 0) {
         if (jointType == UByte)
-            attribute("JOINTS_0", UByte, "VEC4", std::vector<std::uint8_t>(joints.begin(), joints.end()));
+            attribute("JOINTS_0", UByte, "VEC4", std::vector<std::uint8_t>(joints.begin(), joints.end()),
+                      mesh);
         if (jointType == UShort)
-            attribute("JOINTS_0", UShort, "VEC4", std::vector<std::uint16_t>(joints.begin(), joints.end()));
-        if (jointType == UInt) attribute("JOINTS_0", UInt, "VEC4", joints);
+            attribute("JOINTS_0", UShort, "VEC4", std::vector<std::uint16_t>(joints.begin(), joints.end()),
+                      mesh);
+        if (jointType == UInt) attribute("JOINTS_0", UInt, "VEC4", joints, mesh);
         if (jointType == Float)
-            attribute("JOINTS_0", Float, "VEC4", std::vector<float>(joints.begin(), joints.end()));
-        attribute("WEIGHTS_0", Float, "VEC4", weights);
+            attribute("JOINTS_0", Float, "VEC4", std::vector<float>(joints.begin(), joints.end()), mesh);
+        attribute("WEIGHTS_0", Float, "VEC4", weights, mesh);
     }
 
     std::string text() const {
@@ -119,6 +132,37 @@ TEST(SkinnedMeshReader, ReadsASkinnedTriangleMirroredIntoTheEngineAxes) {
     EXPECT_EQ(fromFile.indices, (std::vector<std::uint32_t>{0, 1, 2}));
 }
 
+TEST(SkinnedMeshReader, ReadsEveryLevelAndTheTangentsFromTextAndFromABinaryFile) {
+    GltfMesh m;
+    m.skin(UByte, std::vector<std::uint32_t>(12, 0), OneJoint);
+    m.attribute("TANGENT", Float, "VEC4", std::vector<float>{1, 0, 0, 1, 0, 1, 0, -1, 0, 0, 1, 1});
+    m.addLevel(5);
+    m.skin(UByte, std::vector<std::uint32_t>(12, 0), OneJoint, 1);
+    m.addLevel(9);
+    // The same model as a .glb, written by the glTF library itself.
+    const auto file =
+        std::filesystem::temp_directory_path() / ("levels-" + std::to_string(::getpid()) + ".glb");
+    tinygltf::Model model = engine::GltfFile::parse(m.text());
+    ASSERT_TRUE(tinygltf::TinyGLTF().WriteGltfSceneToFile(&model, file.string(), true, true, false, true));
+    const SkinnedMeshData fromText = SkinnedMeshReader::parse(m.text(), "levels.gltf");
+    const SkinnedMeshData fromFile = SkinnedMeshReader::read(file.string());
+    std::filesystem::remove(file);
+
+    for (const SkinnedMeshData* mesh : {&fromText, &fromFile}) {
+        ASSERT_EQ(mesh->LevelCount(), 3);
+        // Mirrored in x like the positions; the handedness stays, as v is flipped too.
+        EXPECT_EQ(mesh->tangents, (std::vector<engine::Vector4>{{-1, 0, 0, 1}, {0, 1, 0, -1}, {0, 0, 1, 1}}));
+        EXPECT_EQ(mesh->Level(1).positions[0], (engine::Vector3{-5, 0, 0}));
+        EXPECT_EQ(mesh->Level(1).joints.size(), 3u);
+        EXPECT_TRUE(mesh->Level(1).tangents.empty());
+        EXPECT_EQ(mesh->Level(2).positions[0], (engine::Vector3{-9, 0, 0}));
+        EXPECT_EQ(mesh->Level(2).indices, (std::vector<std::uint32_t>{0, 1, 2}));
+        EXPECT_EQ(&mesh->Level(7), &mesh->Level(2)) << "past its levels a slot gives its coarsest";
+        EXPECT_EQ(&mesh->Level(0), static_cast<const SkinnedMeshGeometry*>(mesh));
+        EXPECT_EQ(mesh->boneNames, std::vector<std::string>{"Hips"});
+    }
+}
+
 TEST(SkinnedMeshReader, RefusesAMeshThatIsNotWholeBeforeReadingAnyOfIt) {
     struct Case {
         const char* name;
@@ -131,7 +175,7 @@ TEST(SkinnedMeshReader, RefusesAMeshThatIsNotWholeBeforeReadingAnyOfIt) {
              m.primitive()["attributes"].erase("NORMAL");
              m.indices(UShort, std::vector<std::uint16_t>{0, 1, 5});
          },
-         "index 5 points past the 3 vertices"},
+         "indices: index 5 points past the 3 vertices"},
         {"an index beyond float precision",
          [](GltfMesh& m) {
              m.indices(UInt, std::vector<std::uint32_t>{0, 1, 16777217});
@@ -141,22 +185,22 @@ TEST(SkinnedMeshReader, RefusesAMeshThatIsNotWholeBeforeReadingAnyOfIt) {
          [](GltfMesh& m) {
              m.indices(Float, std::vector<float>{0, 1, 2});
          },
-         "indices must hold"},
+         "indices: must hold unsigned"},
         {"indices that are no triangles",
          [](GltfMesh& m) {
              m.indices(UShort, std::vector<std::uint16_t>{0, 1});
          },
-         "2 indices are not a multiple of 3"},
+         "indices: 2 corners are not a whole number of triangles"},
         {"joints in 32-bit integers",
          [](GltfMesh& m) {
              m.skin(UInt, {0, 4000000000u, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, OneJoint);
          },
-         "JOINTS_0 must hold"},
+         "JOINTS_0: must hold unsigned bytes or shorts"},
         {"joints in floats",
          [](GltfMesh& m) {
              m.skin(Float, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, OneJoint);
          },
-         "JOINTS_0 must hold"},
+         "JOINTS_0: must hold unsigned bytes or shorts"},
         {"a weighted joint the skin lacks",
          [](GltfMesh& m) {
              m.skin(UShort, {0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0}, OneJoint);
@@ -166,17 +210,32 @@ TEST(SkinnedMeshReader, RefusesAMeshThatIsNotWholeBeforeReadingAnyOfIt) {
          [](GltfMesh& m) {
              m.attribute("NORMAL", Float, "VEC3", std::vector<float>{0, 0, 1, 0, 0, 1});
          },
-         "NORMAL has 2 elements for 3 vertices"},
+         "NORMAL: 2 values for 3 vertices"},
         {"more positions than the buffer holds", [](GltfMesh& m) { m.gltf["accessors"][0]["count"] = 4; },
-         "POSITION reaches past its buffer"},
+         "POSITION: accessor 0 reaches past its buffer"},
         {"an accessor offset that wraps around",
          [](GltfMesh& m) { m.gltf["accessors"][0]["byteOffset"] = 18446744073709551608ull; },
-         "POSITION reaches past its buffer"},
+         "POSITION: accessor 0 reaches past its buffer"},
         {"a buffer view beyond its buffer",
          [](GltfMesh& m) { m.gltf["bufferViews"][0]["byteLength"] = 1 << 20; },
-         "POSITION reaches past its buffer"},
+         "POSITION: accessor 0 reaches past its buffer"},
         {"a stride shorter than an element", [](GltfMesh& m) { m.gltf["bufferViews"][0]["byteStride"] = 4; },
          "POSITION"},
+        {"a coarser level without triangles", [](GltfMesh& m) { m.addLevel(5)["mode"] = 1; },
+         "level 1: no triangles"},
+        {"a coarser level weighted to a joint the skin lacks",
+         [](GltfMesh& m) {
+             m.addLevel(5);
+             m.skin(UShort, {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, OneJoint, 1);
+         },
+         "level 1: vertex 0 is weighted to joint 3"},
+        {"tangents for one primitive of two",
+         [](GltfMesh& m) {
+             const Json plain = m.primitive();
+             m.gltf["meshes"][0]["primitives"].push_back(plain);
+             m.attribute("TANGENT", Float, "VEC4", std::vector<float>(12, 1.0f));
+         },
+         "TANGENT for some primitives only"},
         {"an accessor that does not exist", [](GltfMesh& m) { m.primitive()["attributes"]["NORMAL"] = 99; },
          "NORMAL"},
     };

@@ -210,3 +210,26 @@ TEST_F(ConverterRig, WithoutHumanoidDnaNothingChanges) {
     EXPECT_EQ(data->characterHeight, 7.0f);
     expectVec(bone("Position").localScale(), {1, 1, 1}, "Position");
 }
+
+TEST_F(ConverterRig, EveryBoneTheConverterChangesIsStampedWithTheSkeletonsFrame) {
+    ZELSkeleton& skeleton = *data->skeleton;
+    auto stamp = [&](const char* name) {
+        return skeleton.GetBone(ZELUtils::StringToHash(name))->accessedFrame;
+    };
+    EXPECT_EQ(stamp("Head"), -1);
+    skeleton.ResetAll();
+    runFemale();
+    for (const char* b : AllBones)
+        EXPECT_EQ(stamp(b), std::string(b) == "Global" ? -1 : skeleton.frame) << b << " (no row uses Global)";
+
+    skeleton.ResetAll();
+    const int frame = skeleton.frame;
+    skeleton.SetScale(ZELUtils::StringToHash("Head"), Vector3::one());
+    skeleton.SetRotation(ZELUtils::StringToHash("LeftEyeAdjust"), Quaternion::identity());
+    skeleton.SetPositionRelative(ZELUtils::StringToHash("LeftShoulder"), Vector3::zero(), 1.0f);
+    skeleton.SetScale(ZELUtils::StringToHash("NoSuchBone"), Vector3::one());
+    EXPECT_EQ(stamp("Head"), frame);
+    EXPECT_EQ(stamp("LeftEyeAdjust"), frame);
+    EXPECT_EQ(stamp("LeftShoulder"), frame);
+    EXPECT_EQ(stamp("NoseTopAdjust"), frame - 1) << "untouched since the last run";
+}

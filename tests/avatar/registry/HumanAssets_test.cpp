@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <cmath>
 #include <set>
 
 using namespace avatar;
@@ -88,26 +88,41 @@ TEST(HumanAssets, RacesCarryTheirRigConvertersAndRecipes) {
     }
 }
 
-TEST(HumanAssets, SlotMeshesAreSkinnedToRigBones) {
+TEST(HumanAssets, EveryLevelOfEverySlotMeshIsSkinnedToRigBones) {
     const ZELAssetIndexer& indexer = ZELAssetIndexer::Instance();
     const ZelTPose& pose = *indexer.GetAsset<ZelTPose>("HumanRig");
     for (const auto& slot : indexer.GetAllAssets<SlotDataAsset>()) {
-        const SkinnedMeshData& m = slot->meshData();
-        ASSERT_GT(m.vertexCount(), 0u) << slot->slotName;
-        ASSERT_EQ(m.weights.size(), m.vertexCount()) << slot->slotName;
-        ASSERT_EQ(m.uvs.size(), m.vertexCount()) << slot->slotName;
-        EXPECT_EQ(m.indices.size() % 3, 0u);
-        for (size_t v = 0; v < m.vertexCount(); ++v) {
-            const float sum = m.weights[v][0] + m.weights[v][1] + m.weights[v][2] + m.weights[v][3];
-            ASSERT_NEAR(sum, 1.0f, 1e-5f) << slot->slotName;
-            // A rig bone, or a bone of the item's own that hangs below one.
-            size_t bone = m.joints[v][0];
-            for (int depth = 0; !pose.FindBone(m.boneNames.at(bone)) && depth < 8; ++depth) {
-                auto parent = std::find(m.boneNames.begin(), m.boneNames.end(), m.boneParents.at(bone));
-                ASSERT_NE(parent, m.boneNames.end()) << slot->slotName << " " << m.boneNames.at(bone);
-                bone = static_cast<size_t>(parent - m.boneNames.begin());
+        const SkinnedMeshData& mesh = slot->meshData();
+        for (int level = 0; level < mesh.LevelCount(); ++level) {
+            SCOPED_TRACE(slot->slotName + " level " + std::to_string(level));
+            const SkinnedMeshGeometry& m = mesh.Level(level);
+            ASSERT_GT(m.vertexCount(), 0u);
+            ASSERT_EQ(m.weights.size(), m.vertexCount());
+            ASSERT_EQ(m.uvs.size(), m.vertexCount());
+            EXPECT_EQ(m.indices.size() % 3, 0u);
+            if (level > 0) {
+                EXPECT_LT(m.triangleCount(), mesh.Level(level - 1).triangleCount()) << "coarser";
             }
-            ASSERT_TRUE(pose.FindBone(m.boneNames.at(bone))) << slot->slotName;
+            if (!m.tangents.empty()) {
+                ASSERT_EQ(m.tangents.size(), m.vertexCount());
+                for (const engine::Vector4& t : m.tangents) {
+                    ASSERT_EQ(std::abs(t.w), 1.0f) << "handedness";
+                    ASSERT_NEAR(t.xyz().magnitude(), 1.0f, 1e-3f);
+                }
+            }
+            for (size_t v = 0; v < m.vertexCount(); ++v) {
+                const float sum = m.weights[v][0] + m.weights[v][1] + m.weights[v][2] + m.weights[v][3];
+                ASSERT_NEAR(sum, 1.0f, 1e-5f);
+                // A rig bone, or a bone of the item's own that hangs below one.
+                size_t bone = m.joints[v][0];
+                for (int depth = 0; !pose.FindBone(mesh.boneNames.at(bone)) && depth < 8; ++depth) {
+                    auto parent =
+                        std::find(mesh.boneNames.begin(), mesh.boneNames.end(), mesh.boneParents.at(bone));
+                    ASSERT_NE(parent, mesh.boneNames.end()) << mesh.boneNames.at(bone);
+                    bone = static_cast<size_t>(parent - mesh.boneNames.begin());
+                }
+                ASSERT_TRUE(pose.FindBone(mesh.boneNames.at(bone)));
+            }
         }
     }
 }

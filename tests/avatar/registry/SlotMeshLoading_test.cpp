@@ -38,6 +38,8 @@ struct BrokenSlotFolder : ::testing::Test {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "slots");
         std::filesystem::create_directories(folder / "meshes");
+        std::ofstream(folder / "AssetIndexer.index")
+            << R"({"type": "ZELAssetIndexer", "folders": ["slots"]})";
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
     void slot(const std::string& name, const std::string& meshFile) {

@@ -78,6 +78,31 @@ TEST_F(Lod, FartherAvatarsShowCheaperMeshesAndSmallerAtlases) {
     EXPECT_EQ(lod->CurrentLOD(), 0);
 }
 
+TEST_F(Lod, TheSlotsOwnLevelsShowAndMergedVerticesStandInForTheLevelsTheyLack) {
+    setSlotLevels(*avatar, "", 2, true);
+    avatar->ForceUpdate(false, false, true);
+    ASSERT_GT(buildAll(), 0);
+    eng.frames(1);
+    const auto made = avatar->zelData->meshLevels.at(0).levels;
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(renderer().sharedMesh, made[0]);
+    lod->SetLevel(1, true);
+    EXPECT_EQ(renderer().sharedMesh, made[1]);
+    EXPECT_EQ(lod->triangles(1), made[1]->triangles.size() / 3);
+    lod->SetLevel(2, true);
+    EXPECT_NE(renderer().sharedMesh, made[0]);
+    EXPECT_NE(renderer().sharedMesh, made[1]);
+    EXPECT_LT(lod->triangles(2), lod->triangles(0)) << "merged from the full mesh";
+    EXPECT_GT(lod->triangles(2), 0u);
+    EXPECT_EQ(renderer().sharedMesh->tangents.size(), renderer().sharedMesh->vertices.size());
+
+    // A rebuild that only moves bones keeps them.
+    avatar->ForceUpdate(true, false, false);
+    ASSERT_GT(buildAll(), 0);
+    lod->SetLevel(1, true);
+    EXPECT_EQ(renderer().sharedMesh, made[1]);
+}
+
 TEST_F(Lod, LabelFollowsTheLevelAndFacesAwayFromTheCameraOnTheLevel) {
     EXPECT_EQ(LODDisplay::LabelFor(0), "LOD #0");
     EXPECT_EQ(LODDisplay::LabelFor(3), "LOD #3");

@@ -95,13 +95,22 @@ TEST(GltfLoader, IndicesAreWholeNumbersOfEveryWidth) {
     }
 }
 
+TEST(GltfLoader, TangentsAreMirroredWithTheMeshAndKeepTheirHandedness) {
+    const float tangents[12] = {1, 0, 0, 1, 0, 1, 0, -1, 0, 0, 1, 1};
+    GltfText g;
+    EXPECT_TRUE(GltfLoader::loadFromMemory(g.text(), "case.gltf")->tangents.empty());
+    g.attributes["TANGENT"] = g.add(tangents, sizeof tangents, 5126, 3, "VEC4");
+    EXPECT_EQ(GltfLoader::loadFromMemory(g.text(), "case.gltf")->tangents,
+              (std::vector<Vector4>{{-1, 0, 0, 1}, {0, 1, 0, -1}, {0, 0, 1, 1}}));
+}
+
 TEST(GltfLoader, AMeshWithoutNormalsIsCheckedBeforeNormalsAreComputed) {
     // Indices past the three vertices: computing normals first would write far outside them.
     const std::uint32_t far[3] = {0, 1, 0xFFFFFFF0u};
     GltfText g;
     g.indices = g.add(far, sizeof far, 5125, 3, "SCALAR");
     const std::string err = loadError(g);
-    EXPECT_NE(err.find("glTF 'case.gltf': indices: index 4294967280 past the primitive's 3 vertices"),
+    EXPECT_NE(err.find("glTF 'case.gltf': indices: index 4294967280 points past the 3 vertices"),
               std::string::npos)
         << err;
 }
@@ -117,18 +126,18 @@ TEST(GltfLoader, MalformedAccessorsAreRefusedNamingTheFile) {
         const char* mention;
     } cases[] = {
         {"float indices", [&](GltfText& g) { g.indices = g.add(floatIndices, 12, 5126, 3, "SCALAR"); },
-         "indices: must be unsigned integers"},
+         "indices: must hold unsigned bytes, shorts or ints"},
         {"float joints",
          [&](GltfText& g) {
              g.attributes["JOINTS_0"] = g.add(joints, sizeof joints, 5126, 3, "VEC4");
              g.attributes["WEIGHTS_0"] = g.add(weights, sizeof weights, 5126, 3, "VEC4");
          },
-         "JOINTS_0: must be unsigned integers"},
+         "JOINTS_0: must hold unsigned bytes, shorts or ints"},
         {"normals for two of three vertices",
          [&](GltfText& g) { g.attributes["NORMAL"] = g.add(twoNormals, sizeof twoNormals, 5126, 2, "VEC3"); },
          "NORMAL: 2 values for 3 vertices"},
         {"a count past the buffer", [&](GltfText& g) { g.accessors[0]["count"] = 4000000000u; },
-         "reads past the end of its buffer"},
+         "POSITION: accessor 0 reaches past its buffer"},
         {"an offset past the buffer",
          [&](GltfText& g) { g.accessors[0]["byteOffset"] = 18446744073709551612u; }, "glTF 'case.gltf'"},
         {"a missing buffer view", [&](GltfText& g) { g.accessors[0]["bufferView"] = 7; },
