@@ -21,14 +21,31 @@ namespace {
 /// Generator steps per frame: a headless build has no frame rate to keep.
 constexpr int StepsPerFrame = 256;
 
+bool built(const ZELAvatarBase& a) {
+    return a.zelData && a.zelData->hasBeenBuilt() && !a.zelData->dirty;
+}
+
 bool allBuilt(engine::Engine& engine) {
     for (const auto& o : engine.scene().objects()) {
         for (auto* g : o->getComponents<ZELGeneratorBase>())
             if (!g->IsIdle()) return false;
         for (auto* a : o->getComponents<ZELAvatarBase>())
-            if (!a->zelData || !a->zelData->hasBeenBuilt() || a->zelData->dirty) return false;
+            if (!built(*a)) return false;
     }
     return true;
+}
+
+/// The avatars still unbuilt, with the reason where one shows: "Avatar (no race named 'Elf')".
+std::string unbuilt(engine::Engine& engine) {
+    std::string out;
+    for (const auto& o : engine.scene().objects())
+        for (auto* a : o->getComponents<ZELAvatarBase>()) {
+            if (built(*a)) continue;
+            out += (out.empty() ? "" : ", ") + o->name;
+            if (auto* d = dynamic_cast<DynamicCharacterAvatar*>(a); d && !d->activeRace.data())
+                out += " (no race named '" + d->activeRace.name + "')";
+        }
+    return out.empty() ? "the avatar generators" : out;
 }
 
 } // namespace
@@ -70,7 +87,7 @@ int settleAvatars(engine::Engine& engine, int maxFrames, int minFrames) {
     int frames = 0;
     while (frames < minFrames || !allBuilt(engine)) {
         if (frames >= maxFrames)
-            throw std::runtime_error("the avatars are not built after " + std::to_string(maxFrames) +
+            throw std::runtime_error(unbuilt(engine) + " not done after " + std::to_string(maxFrames) +
                                      " frames (--frames raises the limit)");
         engine.step(ToolFrameSeconds);
         ++frames;

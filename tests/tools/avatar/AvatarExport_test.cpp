@@ -1,0 +1,101 @@
+#include "engine/core/Json.h"
+#include "tests/tools/avatar/AvatarToolRun.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+using namespace avatar_tool_test;
+
+namespace {
+
+const std::string SampleText =
+    "AA*|R:HumanFemale|W:FemaleHairLong,FemaleTshirt1,FemaleJeans1,FemaleShoes1,|\n";
+
+/// A binary glTF file around a JSON document, without a binary chunk.
+std::string glbAround(std::string json) {
+    json.resize((json.size() + 3) & ~size_t{3}, ' ');
+    std::string out;
+    auto put = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<char>(v >> (8 * i)));
+    };
+    put(0x46546C67), put(2), put(static_cast<std::uint32_t>(20 + json.size()));
+    put(static_cast<std::uint32_t>(json.size())), put(0x4E4F534A);
+    return out + json;
+}
+
+} // namespace
+
+TEST(AvatarExport, TheSampleExportsAndItsDefinitionComesBackThroughConvertAndValidate) {
+    ScratchFolder dir("avatar-export");
+    ASSERT_EQ(readBytes("assets/avatar/samples/Sample.txt"), SampleText);
+    const RunResult made = avatarTool("export assets/avatar/samples/Sample.txt " + dir / "sample.glb");
+    ASSERT_EQ(made.code, 0) << made.output;
+    EXPECT_NE(made.output.find("race HumanFemale"), std::string::npos) << made.output;
+    EXPECT_EQ(readBytes(dir / "sample.glb").substr(0, 4), "glTF");
+
+    const RunResult text = avatarTool("convert --from glb --to text " + dir / "sample.glb");
+    ASSERT_EQ(text.code, 0) << text.output;
+    EXPECT_EQ(text.output, SampleText);
+    const RunResult valid = avatarTool("validate " + dir / "sample.glb");
+    EXPECT_EQ(valid.code, 0) << valid.output;
+    EXPECT_NE(valid.output.find("binary glTF"), std::string::npos) << valid.output;
+
+    // Any form the tool reads goes in: here the JSON definition, from the file just made.
+    ASSERT_EQ(avatarTool("convert --from glb --to json " + dir / "sample.glb " + dir / "sample.json").code,
+              0);
+    const RunResult again = avatarTool("export " + dir / "sample.json " + dir / "again.glb");
+    ASSERT_EQ(again.code, 0) << again.output;
+    EXPECT_EQ(avatarTool("convert --from glb --to text " + dir / "again.glb").output, SampleText);
+}
+
+TEST(AvatarExport, AFileWithoutADefinitionOrAnUnbuildableOneIsRefusedWithAMessage) {
+    ScratchFolder dir("avatar-export-bad");
+    std::ofstream(dir / "bare.glb", std::ios::binary) << glbAround(R"({"asset":{"version":"2.0"}})");
+    std::ofstream(dir / "list.glb", std::ios::binary)
+        << glbAround(R"({"asset":{"version":"2.0","extras":[]}})");
+    std::ofstream(dir / "bad.json") << R"({"RaceName":"HumanMale","Dna":[{"Name":"height","val":"x"}]})";
+    struct Case {
+        std::string args, mentions;
+        int code;
+    } cases[] = {
+        {"convert --from glb --to text " + dir / "bare.glb", dir / "bare.glb carries no avatar definition",
+         2},
+        {"convert --from glb --to text " + dir / "list.glb", dir / "list.glb carries no avatar definition",
+         2},
+        {"validate " + dir / "bare.glb", "carries no avatar definition", 1},
+        {"export " + dir / "bare.glb " + dir / "out.glb", "carries no avatar definition", 2},
+        // JSON definition errors name the file and the field.
+        {"convert --from json --to text " + dir / "bad.json", dir / "bad.json: Dna[0].val", 2},
+        {"export " + dir / "bad.json " + dir / "out.glb", dir / "bad.json: Dna[0].val", 2},
+        {"export 'AA*|R:Elf|' " + dir / "out.glb --frames 3", "no race named 'Elf') not done after 3 frames",
+         2},
+        {"convert --from text --to glb", "avatar export makes glb files", 1},
+        {"export " + dir / "bad.json", "export needs DEFINITION and OUT.glb", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const RunResult r = avatarTool(c.args);
+        EXPECT_EQ(r.code, c.code) << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.glb"));
+}
+
+TEST(AvatarExport, TheGltfValidatorFindsNoErrorInTheSample) {
+    const std::string modules = GLTF_VALIDATOR_MODULES;
+    if (!std::filesystem::exists(modules + "/gltf-validator"))
+        GTEST_SKIP() << "the npm package gltf-validator is not in " << modules
+                     << " (npm missing or its registry out of reach when the tests started)";
+    ScratchFolder dir("avatar-export-validator");
+    ASSERT_EQ(avatarTool("export assets/avatar/samples/Sample.txt " + dir / "sample.glb").code, 0);
+    const RunResult report =
+        run("node " + std::string(GLTF_VALIDATOR_SCRIPT) + " " + modules + " " + dir / "sample.glb");
+    ASSERT_EQ(report.code, 0) << report.output;
+    const auto issues = engine::Json::parse(report.output);
+    EXPECT_EQ(issues["numErrors"], 0) << issues.dump(2);
+    EXPECT_EQ(issues["numWarnings"], 0) << issues.dump(2);
+}
