@@ -12,6 +12,8 @@ constexpr std::uint32_t Version = 2;
 constexpr std::uint32_t JsonChunk = 0x4E4F534A; // "JSON"
 constexpr std::uint32_t BinChunk = 0x004E4942;  // "BIN\0"
 constexpr size_t HeaderBytes = 12, ChunkHeaderBytes = 8;
+/// Deeper JSON than a glTF document has is refused, so that nothing walking it runs out of stack.
+constexpr int MaxJsonDepth = 128;
 
 void put32(std::string& out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -74,7 +76,15 @@ GlbChunks readGlb(std::string_view bytes, const std::string& name) {
         const std::string_view body = bytes.substr(at, size);
         if (!haveJson) {
             if (type != JsonChunk) throw fail("its first chunk is not JSON");
-            out.json = engine::Json::parse(body, nullptr, false);
+            bool tooDeep = false;
+            out.json = engine::Json::parse(
+                body,
+                [&](int depth, engine::Json::parse_event_t, engine::Json&) {
+                    if (depth > MaxJsonDepth) tooDeep = true;
+                    return !tooDeep;
+                },
+                false);
+            if (tooDeep) throw fail("its JSON nests deeper than " + std::to_string(MaxJsonDepth));
             if (out.json.is_discarded() || !out.json.is_object())
                 throw fail("its JSON chunk is not a JSON object");
             haveJson = true;

@@ -4,6 +4,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/avatar/core/AvatarFixture.h"
+#include "tests/support/GlbBytes.h"
 
 #include <tiny_gltf.h>
 
@@ -253,9 +254,13 @@ TEST_F(AvatarGlbTest, MaterialsCarryTheirAtlasesAndTheDefinitionComesBack) {
 }
 
 TEST(AvatarGlbRead, AFileWithoutAnAvatarDefinitionIsRefusedByName) {
-    auto glbWith = [](const char* json) { return writeGlb(engine::Json::parse(json), {}); };
+    auto glbWith = [](const std::string& json) { return testing_support::glbAround(json); };
     const std::string good =
-        glbWith(R"({"asset":{"version":"2.0","extras":{"avatarDefinition":{"RaceName":"HumanMale"}}}})");
+        writeGlb(engine::Json::parse(
+                     R"({"asset":{"version":"2.0","extras":{"avatarDefinition":{"RaceName":"HumanMale"}}}})"),
+                 {1, 2, 3});
+    EXPECT_EQ(good.size() % 4, 0u);
+    EXPECT_EQ(readGlb(good, "x.glb").bin.size(), 4u) << "padded to whole words";
     EXPECT_EQ(AvatarDefinitionFromGlb(good, "x.glb").RaceName, "HumanMale");
     const struct {
         std::string bytes, mentions;
@@ -267,6 +272,10 @@ TEST(AvatarGlbRead, AFileWithoutAnAvatarDefinitionIsRefusedByName) {
         {glbWith(R"({"asset":"2.0"})"), "x.glb carries no avatar definition"},
         {glbWith(R"({"asset":{"extras":{"avatarDefinition":{"Dna":[{"Name":"height","val":1.5}]}}}})"),
          "x.glb: asset.extras.avatarDefinition: Dna[0].val"},
+        // Nesting this deep would run a recursive walk out of stack.
+        {glbWith(R"({"asset":{"extras":{"avatarDefinition":{"Wardrobe":)" + std::string(100000, '[') +
+                 std::string(100000, ']') + "}}}}"),
+         "x.glb is not a binary glTF file: its JSON nests deeper than 128"},
         {"AA*|R:HumanMale|", "x.glb is not a binary glTF file"},
         {good.substr(0, good.size() - 5), "x.glb is not a binary glTF file"},
         {good.substr(0, 14), "x.glb is not a binary glTF file"},

@@ -1,4 +1,5 @@
 #include "engine/core/Json.h"
+#include "tests/support/GlbBytes.h"
 #include "tests/tools/avatar/AvatarToolRun.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +10,12 @@
 
 using namespace avatar_tool_test;
 
+using testing_support::glbAround;
+
 namespace {
 
 const std::string SampleText =
     "AA*|R:HumanFemale|W:FemaleHairLong,FemaleTshirt1,FemaleJeans1,FemaleShoes1,|\n";
-
-/// A binary glTF file around a JSON document, without a binary chunk.
-std::string glbAround(std::string json) {
-    json.resize((json.size() + 3) & ~size_t{3}, ' ');
-    std::string out;
-    auto put = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<char>(v >> (8 * i)));
-    };
-    put(0x46546C67), put(2), put(static_cast<std::uint32_t>(20 + json.size()));
-    put(static_cast<std::uint32_t>(json.size())), put(0x4E4F534A);
-    return out + json;
-}
 
 } // namespace
 
@@ -58,6 +48,9 @@ TEST(AvatarExport, AFileWithoutADefinitionOrAnUnbuildableOneIsRefusedWithAMessag
     std::ofstream(dir / "list.glb", std::ios::binary)
         << glbAround(R"({"asset":{"version":"2.0","extras":[]}})");
     std::ofstream(dir / "bad.json") << R"({"RaceName":"HumanMale","Dna":[{"Name":"height","val":"x"}]})";
+    // A value nested deep where a name belongs is named by the field, not written out.
+    std::ofstream(dir / "deep.json") << R"({"Wardrobe":[)" << std::string(300000, '[')
+                                     << std::string(300000, ']') << "]}";
     struct Case {
         std::string args, mentions;
         int code;
@@ -71,6 +64,8 @@ TEST(AvatarExport, AFileWithoutADefinitionOrAnUnbuildableOneIsRefusedWithAMessag
         // JSON definition errors name the file and the field.
         {"convert --from json --to text " + dir / "bad.json", dir / "bad.json: Dna[0].val", 2},
         {"export " + dir / "bad.json " + dir / "out.glb", dir / "bad.json: Dna[0].val", 2},
+        {"convert --from json --to text " + dir / "deep.json",
+         "deep.json: Wardrobe[0] must be a text, got a list of 1 values", 2},
         {"export 'AA*|R:Elf|' " + dir / "out.glb --frames 3", "no race named 'Elf') not done after 3 frames",
          2},
         {"convert --from text --to glb", "avatar export makes glb files", 1},
