@@ -141,7 +141,10 @@ public:
             if (node == nodeOf_.end()) continue;
             jointOf[bone] = static_cast<int>(joints.size());
             joints.push_back(node->second);
-            const Matrix4x4 inverseBind = mirrored(avatarInverse * bone->localToWorldMatrix()).inverse();
+            Matrix4x4 inverseBind = mirrored(avatarInverse * bone->localToWorldMatrix()).inverse();
+            // The matrix is affine: its last row is exactly (0, 0, 0, 1), not what rounding leaves.
+            for (int c = 0; c < 4; ++c)
+                inverseBind.set(3, c, c == 3 ? 1.0f : 0.0f);
             matrices.insert(matrices.end(), inverseBind.data(), inverseBind.data() + 16);
         }
 

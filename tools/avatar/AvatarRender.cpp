@@ -18,7 +18,6 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -255,7 +254,7 @@ int RenderAvatarCommand(const std::vector<std::string>& args) {
     const Options o = parse(args);
     if (o.sheet) return renderSheet(o, start);
     const std::string& input = o.positional[0];
-    if (std::filesystem::is_regular_file(input)) {
+    if (isFile(input)) {
         if (const auto j = engine::Json::parse(readFile(input), nullptr, false);
             j.is_object() && j.contains("objects"))
             return renderScene(o, j, start);

@@ -95,8 +95,14 @@ int settleAvatars(engine::Engine& engine, int maxFrames, int minFrames) {
     return frames;
 }
 
+bool isFile(const std::string& path) {
+    // Definition text is often longer than a file name may be: that is no error, only no file.
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(path, ignored);
+}
+
 AvatarDefinition readDefinitionArgument(const std::string& arg, ZELContextBase& context) {
-    if (!std::filesystem::is_regular_file(arg)) {
+    if (!isFile(arg)) {
         if (arg.rfind("AA*", 0) == 0 || arg.rfind("{", 0) == 0)
             return readAvatarForm(detectAvatarForm(arg), arg, 0, context, "the definition text");
         throw std::runtime_error("cannot read " + arg + " (neither a file nor definition text)");

@@ -42,6 +42,9 @@ private:
 /// std::runtime_error saying so when that takes more than `maxFrames`. Returns the frames run.
 int settleAvatars(engine::Engine& engine, int maxFrames, int minFrames = 0);
 
+/// Whether `path` names a regular file; false for text no file name can be.
+bool isFile(const std::string& path);
+
 /// The definition an argument names: a file in any form the tool reads (detected from its
 /// bytes), or definition text itself ("AA*..." or "{...}"). Throws naming the argument.
 AvatarDefinition readDefinitionArgument(const std::string& arg, ZELContextBase& context);

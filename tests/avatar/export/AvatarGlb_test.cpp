@@ -207,6 +207,8 @@ TEST_F(AvatarGlbTest, JointsInTheRestPoseTimesTheirInverseBindsAreIdentity) {
         const auto ibm = floats(skin.inverseBindMatrices, j);
         engine::Matrix4x4 inverseBind;
         std::memcpy(inverseBind.m, ibm.data(), sizeof inverseBind.m);
+        for (int c = 0; c < 4; ++c)
+            ASSERT_EQ(inverseBind.get(3, c), c == 3 ? 1.0f : 0.0f) << "affine, exactly";
         const engine::Matrix4x4 product = world(skin.joints[j]) * inverseBind;
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)

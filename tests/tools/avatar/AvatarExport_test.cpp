@@ -34,6 +34,18 @@ TEST(AvatarExport, TheSampleExportsAndItsDefinitionComesBackThroughConvertAndVal
     EXPECT_EQ(valid.code, 0) << valid.output;
     EXPECT_NE(valid.output.find("binary glTF"), std::string::npos) << valid.output;
 
+    // Definition text longer than a file name may be is read as text.
+    std::string dna = "D:";
+    for (const char* name : {"height", "belly", "waist", "armLength", "legsSize", "headSize", "handsSize",
+                             "feetSize", "neckThickness", "upperWeight", "lowerWeight", "upperMuscle",
+                             "lowerMuscle", "forearmLength", "forearmWidth", "armWidth", "noseSize"})
+        dna += std::string(name) + "=157C;";
+    const std::string longText = SampleText.substr(0, SampleText.size() - 1) + dna + "|";
+    ASSERT_GT(longText.size(), 255u);
+    const RunResult fromText = avatarTool("export '" + longText + "' " + dir / "long.glb");
+    ASSERT_EQ(fromText.code, 0) << fromText.output;
+    EXPECT_EQ(avatarTool("convert --from glb --to text " + dir / "long.glb").output, longText + "\n");
+
     // Any form the tool reads goes in: here the JSON definition, from the file just made.
     ASSERT_EQ(avatarTool("convert --from glb --to json " + dir / "sample.glb " + dir / "sample.json").code,
               0);
@@ -80,17 +92,23 @@ TEST(AvatarExport, AFileWithoutADefinitionOrAnUnbuildableOneIsRefusedWithAMessag
     EXPECT_FALSE(std::filesystem::exists(dir / "out.glb"));
 }
 
-TEST(AvatarExport, TheGltfValidatorFindsNoErrorInTheSample) {
+TEST(AvatarExport, TheGltfValidatorFindsNoIssueInTheSampleOrAReshapedAvatar) {
     const std::string modules = GLTF_VALIDATOR_MODULES;
     if (!std::filesystem::exists(modules + "/gltf-validator"))
         GTEST_SKIP() << "the npm package gltf-validator is not in " << modules
                      << " (npm missing or its registry out of reach when the tests started)";
     ScratchFolder dir("avatar-export-validator");
-    ASSERT_EQ(avatarTool("export assets/avatar/samples/Sample.txt " + dir / "sample.glb").code, 0);
-    const RunResult report =
-        run("node " + std::string(GLTF_VALIDATOR_SCRIPT) + " " + modules + " " + dir / "sample.glb");
-    ASSERT_EQ(report.code, 0) << report.output;
-    const auto issues = engine::Json::parse(report.output);
-    EXPECT_EQ(issues["numErrors"], 0) << issues.dump(2);
-    EXPECT_EQ(issues["numWarnings"], 0) << issues.dump(2);
+    // The sample as it is, and a man reshaped by his DNA (bones scaled unevenly).
+    const std::string reshaped = "'AA*|R:HumanMale|W:MaleTshirt1,MaleJeans1,|D:height=2328;armLength=3E8;"
+                                 "belly=2328;headSize=BB8;legsSize=1F40;upperWeight=7D0;|'";
+    for (const std::string& definition : {std::string("assets/avatar/samples/Sample.txt"), reshaped}) {
+        SCOPED_TRACE(definition);
+        ASSERT_EQ(avatarTool("export " + definition + " " + dir / "out.glb").code, 0);
+        const RunResult report =
+            run("node " + std::string(GLTF_VALIDATOR_SCRIPT) + " " + modules + " " + dir / "out.glb");
+        ASSERT_EQ(report.code, 0) << report.output;
+        const auto issues = engine::Json::parse(report.output);
+        EXPECT_EQ(issues["numErrors"], 0) << issues.dump(2);
+        EXPECT_EQ(issues["numWarnings"], 0) << issues.dump(2);
+    }
 }
