@@ -151,7 +151,7 @@ TEST_F(AvatarGlbTest, EveryAccessorLiesInItsBufferAndEveryVertexIsWellFormed) {
     }
 }
 
-TEST_F(AvatarGlbTest, FacesTurnCounterClockwiseToTheirNormalsInMirroredAxes) {
+TEST_F(AvatarGlbTest, FacesTurnCounterClockwiseInMirroredAxesAndTexturesCountFromTheTop) {
     build(Sample);
     exportAndRead();
     // A face agrees with its corners' normals when its winding is the front one: clockwise in
@@ -179,6 +179,12 @@ TEST_F(AvatarGlbTest, FacesTurnCounterClockwiseToTheirNormalsInMirroredAxes) {
             ++faces;
             agreeing += file;
             likeTheEngine += file == engine;
+        }
+        // Texture coordinates count from the top of the picture in the file, from the bottom in the engine.
+        const int uv = prim.attributes.at("TEXCOORD_0");
+        for (size_t v = 0; v < drawn.uv.size(); v += 97) {
+            EXPECT_FLOAT_EQ(floats(uv, v)[0], drawn.uv[v].x);
+            EXPECT_FLOAT_EQ(floats(uv, v)[1], 1.0f - drawn.uv[v].y);
         }
     }
     ASSERT_GT(faces, 1000u);
@@ -248,7 +254,14 @@ TEST_F(AvatarGlbTest, MaterialsCarryTheirAtlasesAndTheDefinitionComesBack) {
             model.images.at(static_cast<size_t>(model.textures.at(static_cast<size_t>(albedo)).source));
         EXPECT_EQ(image.mimeType, "image/png");
         EXPECT_GT(image.width, 0);
-        EXPECT_EQ(image.image.size(), static_cast<size_t>(image.width * image.height * 4)) << "decodes whole";
+        // The picture is the atlas, rows from the top as glTF's texture coordinates count them.
+        const auto& atlas = [&] {
+            for (const auto& g : avatar->zelData->generatedMaterials)
+                if (g.materialName == m.name) return *g.atlases.front();
+            throw std::runtime_error("no material " + m.name);
+        }();
+        EXPECT_EQ(image.width, atlas.width());
+        EXPECT_TRUE(image.image == atlas.face(0));
         EXPECT_EQ(m.normalTexture.index >= 0, m.name == material.name);
     }
     const AvatarDefinition back = AvatarDefinitionFromGlb(glb, "avatar.glb");
