@@ -59,6 +59,7 @@ struct BakedPrimitive {
 BakedPrimitive bake(const engine::SkinnedMeshRenderer& renderer, const Matrix4x4& avatarInverse,
                     const std::map<const engine::Transform*, int>& jointOf) {
     const engine::Mesh& mesh = *renderer.sharedMesh;
+    if (renderer.bones.empty()) throw std::runtime_error("the mesh '" + mesh.name + "' has no bones");
     std::vector<Matrix4x4> skin(renderer.bones.size());
     std::vector<int> joint(renderer.bones.size());
     for (size_t b = 0; b < renderer.bones.size(); ++b) {
@@ -132,7 +133,7 @@ public:
         const int rootNode = addNode(data.skeleton->root());
         buffers_.doc()["nodes"][static_cast<size_t>(avatarNode)]["children"] = Json::array({rootNode});
 
-        Json joints = Json::array(), inverseBinds = Json::array();
+        Json joints = Json::array();
         std::vector<float> matrices;
         std::map<const engine::Transform*, int> jointOf;
         for (std::int32_t hash : data.skeleton->BoneHashes()) {
