@@ -59,6 +59,7 @@ struct Options {
     int sheet = 0;
     std::uint64_t seed = 1;
     bool sized = false;
+    bool viewGiven = false;
 };
 
 Options parse(const std::vector<std::string>& args) {
@@ -77,6 +78,7 @@ Options parse(const std::vector<std::string>& args) {
             o.frames = static_cast<int>(engine::parseInteger(value(), a, 1, INT_MAX));
         } else if (a == "--view") {
             o.view = viewByName(value());
+            o.viewGiven = true;
         } else if (a == "--sheet") {
             o.sheet = static_cast<int>(engine::parseInteger(value(), a, 1, MaxSheetAvatars));
         } else if (a == "--seed") {
@@ -181,6 +183,8 @@ std::string readFile(const std::string& path) {
 }
 
 int renderScene(const Options& o, const engine::Json& scene, std::chrono::steady_clock::time_point start) {
+    if (o.viewGiven)
+        throw std::invalid_argument("--view frames an avatar; a scene is drawn through its own cameras");
     Canvas canvas(o.width, o.height);
     engine::JsonContent content(engine::Resources::root());
     content.buildScene(scene, o.positional[0], canvas.eng.scene());

@@ -129,6 +129,8 @@ TEST(AvatarRender, BadViewsAndSheetsAreRefused) {
         {"render --sheet 0 /tmp/x.png", "--sheet"},
         {"render --sheet 2 --seed -1 /tmp/x.png", "--seed"},
         {"render --sheet 2", "render --sheet N needs OUT.png"},
+        {"render assets/scenes/avatar_viewer.json /tmp/x.png --view back",
+         "a scene is drawn through its own cameras"},
         {"render 'AA*|R:Elf|' /tmp/x.png --frames 4", "Avatar (no race named 'Elf') not done after 4 frames"},
     };
     for (const auto& c : cases) {
