@@ -21,8 +21,23 @@ namespace {
 /// Generator steps per frame: a headless build has no frame rate to keep.
 constexpr int StepsPerFrame = 256;
 
+/// A stage asked for and not yet run: the avatar is not done.
+bool pending(const ZELData& d) {
+    return d.isShapeDirty || d.isTextureDirty || d.isMeshDirty;
+}
+
 bool built(const ZELAvatarBase& a) {
-    return a.zelData && a.zelData->hasBeenBuilt() && !a.zelData->dirty;
+    return a.zelData && a.zelData->hasBeenBuilt() && !a.zelData->dirty && !pending(*a.zelData);
+}
+
+/// Queues every built avatar that has a stage pending but waits at no generator: a request
+/// made while its last build was finishing (from a listener of its events) found it still
+/// queued and was dropped, and only its flags remained.
+void queueStranded(engine::Engine& engine) {
+    for (const auto& o : engine.scene().objects())
+        for (auto* a : o->getComponents<ZELAvatarBase>())
+            if (a->zelData && a->zelData->hasBeenBuilt() && !a->zelData->dirty && pending(*a->zelData))
+                a->zelData->Dirty();
 }
 
 bool allBuilt(engine::Engine& engine) {
@@ -89,6 +104,7 @@ int settleAvatars(engine::Engine& engine, int maxFrames, int minFrames) {
         if (frames >= maxFrames)
             throw std::runtime_error(unbuilt(engine) + " not done after " + std::to_string(maxFrames) +
                                      " frames (--frames raises the limit)");
+        queueStranded(engine);
         engine.step(ToolFrameSeconds);
         ++frames;
     }

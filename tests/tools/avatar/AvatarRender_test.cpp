@@ -1,3 +1,4 @@
+#include "engine/core/Json.h"
 #include "tests/tools/avatar/AvatarToolRun.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +45,14 @@ struct Picture {
         const auto& p = at(x, y);
         return p[0] > p[1] && p[1] > p[2] && p[0] > 110 && p[0] - p[2] > 40;
     }
+    /// Pale grey pixels: an avatar whose atlas was never tinted is drawn in them.
+    int untinted() const {
+        int n = 0;
+        for (const auto& p : pixels)
+            n += std::min({p[0], p[1], p[2]}) > 150 &&
+                 std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 25;
+        return n;
+    }
     int figureHeight() const { return bottom - top; }
     int skinInTopFifth() const {
         int n = 0;
@@ -89,6 +98,28 @@ TEST(AvatarRender, TheFrontViewShowsTheWholeFigureFaceUpAndStandingOnBothFeet) {
             ASSERT_TRUE(p.figure(x, y)) << "background at " << x << "," << y;
     // Both feet on the same floor.
     EXPECT_NEAR(p.lowest(0, centre), p.lowest(centre, p.width), p.height / 50);
+}
+
+TEST(AvatarRender, ASceneIsDrawnOnceItsAvatarsHaveTheirColours) {
+    // The viewer scene tints its avatars from a listener of their first build, and reshapes them
+    // a second on; the tint must show without the reshape's rebuild too.
+    ScratchFolder dir("avatar-render-scene");
+    engine::Json scene = engine::Json::parse(readBytes("assets/scenes/avatar_viewer.json"));
+    int demos = 0;
+    for (auto& object : scene["objects"])
+        if (object.contains("components"))
+            for (auto& component : object["components"])
+                if (component["type"] == "AvatarViewerDemo") component["reshapeAfterSeconds"] = 1000, ++demos;
+    ASSERT_EQ(demos, 2);
+    std::ofstream(dir / "unshaped.json") << scene.dump();
+    for (const std::string& file : {std::string("assets/scenes/avatar_viewer.json"), dir / "unshaped.json"}) {
+        SCOPED_TRACE(file);
+        const RunResult r = avatarTool("render " + file + " " + dir / "scene.png --width 160 --height 200");
+        ASSERT_EQ(r.code, 0) << r.output;
+        const Picture p(dir / "scene.png");
+        ASSERT_EQ(p.width, 160);
+        EXPECT_LT(p.untinted(), p.width * p.height / 50) << "white avatars";
+    }
 }
 
 TEST(AvatarRender, ViewsAndSheetsDrawWhatTheyName) {

@@ -32,18 +32,6 @@ TEST(AvatarTool, ConvertGoesFromTextToJsonAndBack) {
     EXPECT_NE(back.output.find("height=C000;"), std::string::npos) << back.output;
 }
 
-TEST(AvatarTool, RenderWritesAPictureOfASceneOrADefinition) {
-    const fs::path out = fs::temp_directory_path() / ("avatar-tool-" + std::to_string(::getpid()) + ".png");
-    const RunResult r =
-        avatarTool("render assets/scenes/avatar_viewer.json " + out.string() + " --width 160 --height 200");
-    ASSERT_EQ(r.code, 0) << r.output;
-    std::ifstream png(out, std::ios::binary);
-    char magic[8] = {};
-    png.read(magic, 8);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    fs::remove(out);
-}
-
 TEST(AvatarTool, BadInputGetsAMessageAndANonZeroExit) {
     const std::string dnaVal = R"({"RaceName":"HumanMale","Dna":[{"Name":"height","val":VALUE}]})";
     auto withVal = [&](const std::string& v) { return dnaVal.substr(0, dnaVal.find("VALUE")) + v + "}]}"; };
