@@ -34,6 +34,8 @@ constexpr long long MaxPictureSide = 16384;
 constexpr long long MaxSheetAvatars = 256;
 /// Avatars of a sheet stand this far apart (metres), out of each other's pictures.
 constexpr float SheetSpacingMetres = 4.0f;
+/// A sheet's small cells need no large atlases, and a large sheet holds many of them.
+constexpr int SheetAtlasResolution = 256;
 /// A scene runs at least this many frames, so that its own scripts have their first second.
 constexpr int SceneMinFrames = 60;
 constexpr float FieldOfViewDegrees = 30.0f;
@@ -220,7 +222,7 @@ int renderSheet(Options o, std::chrono::steady_clock::time_point start) {
                                     " pixels a side");
     Canvas canvas(o.width, o.height);
     canvas.eng.random().setSeed(o.seed);
-    AvatarStage stage(canvas.eng);
+    AvatarStage stage(canvas.eng, SheetAtlasResolution);
     const Lens lens = addLens(canvas.eng);
     std::vector<DynamicCharacterAvatar*> avatars;
     for (int i = 0; i < o.sheet; ++i)
