@@ -244,6 +244,9 @@ TEST_F(AvatarGlbTest, MaterialsCarryTheirAtlasesAndTheDefinitionComesBack) {
     // A material with a normal atlas gets it as its normal texture.
     auto& material = *avatar->zelData->GetRenderers().front()->materials.front();
     material.setTexture("_BumpMap", engine::Texture::solid({128, 128, 255, 255}, 8));
+    // Metallic 200 in red and smoothness 50 in alpha become roughness 205 in green and metallic
+    // 200 in blue.
+    material.setTexture("_MetallicGlossMap", engine::Texture::solid({200, 0, 0, 50}, 8));
     exportAndRead();
     EXPECT_EQ(model.materials.size(), avatar->zelData->generatedMaterials.size());
     for (const auto& m : model.materials) {
@@ -263,6 +266,16 @@ TEST_F(AvatarGlbTest, MaterialsCarryTheirAtlasesAndTheDefinitionComesBack) {
         EXPECT_EQ(image.width, atlas.width());
         EXPECT_TRUE(image.image == atlas.face(0));
         EXPECT_EQ(m.normalTexture.index >= 0, m.name == material.name);
+        const int gloss = m.pbrMetallicRoughness.metallicRoughnessTexture.index;
+        ASSERT_EQ(gloss >= 0, m.name == material.name);
+        if (gloss >= 0) {
+            const auto& g =
+                model.images.at(static_cast<size_t>(model.textures.at(static_cast<size_t>(gloss)).source));
+            ASSERT_GE(g.image.size(), 4u);
+            EXPECT_EQ(g.image[1], 205);
+            EXPECT_EQ(g.image[2], 200);
+            EXPECT_EQ(m.pbrMetallicRoughness.metallicFactor, 1.0);
+        }
     }
     const AvatarDefinition back = AvatarDefinitionFromGlb(glb, "avatar.glb");
     EXPECT_EQ(back.ToCompressedString("|"), adf.ToCompressedString("|"));
