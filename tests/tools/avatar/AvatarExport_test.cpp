@@ -92,7 +92,7 @@ TEST(AvatarExport, AFileWithoutADefinitionOrAnUnbuildableOneIsRefusedWithAMessag
     EXPECT_FALSE(std::filesystem::exists(dir / "out.glb"));
 }
 
-TEST(AvatarExport, TheGltfValidatorFindsNoIssueInTheSampleOrAReshapedAvatar) {
+TEST(AvatarExport, TheGltfValidatorFindsNoErrorOrWarningInTheSampleOrAReshapedAvatar) {
     const std::string modules = GLTF_VALIDATOR_MODULES;
     if (!std::filesystem::exists(modules + "/gltf-validator"))
         GTEST_SKIP() << "the npm package gltf-validator is not in " << modules
@@ -107,8 +107,8 @@ TEST(AvatarExport, TheGltfValidatorFindsNoIssueInTheSampleOrAReshapedAvatar) {
         const RunResult report =
             run("node " + std::string(GLTF_VALIDATOR_SCRIPT) + " " + modules + " " + dir / "out.glb");
         ASSERT_EQ(report.code, 0) << report.output;
-        const auto issues = engine::Json::parse(report.output);
-        EXPECT_EQ(issues["numErrors"], 0) << issues.dump(2);
-        EXPECT_EQ(issues["numWarnings"], 0) << issues.dump(2);
+        const auto found = engine::Json::parse(report.output);
+        EXPECT_EQ(found["numErrors"], 0) << found.dump(2);
+        EXPECT_EQ(found["numWarnings"], 0) << found.dump(2);
     }
 }
