@@ -106,7 +106,8 @@ std::uint32_t pack(engine::Color c) {
 using engine::Json;
 
 [[noreturn]] void wrongType(const std::string& what, const char* expected, const Json& j) {
-    throw std::invalid_argument(what + " must be " + expected + ", got " + j.dump());
+    // A preview, not the value: a message must not grow with the data or recurse into its nesting.
+    throw std::invalid_argument(what + " must be " + expected + ", got " + engine::jsonPreview(j));
 }
 
 /// Member `key` of object `j`, or null when it is missing.

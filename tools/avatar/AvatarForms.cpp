@@ -6,6 +6,7 @@
 #include "avatar/core/ZELDnaHumanoid.h"
 #include "avatar/core/ZELPackedRecipeBase.h"
 #include "avatar/definition/BinaryDefinition.h"
+#include "avatar/export/AvatarGlb.h"
 
 #include <set>
 #include <stdexcept>
@@ -147,6 +148,7 @@ std::optional<AvatarForm> avatarFormByName(std::string_view name) {
     if (name == "json") return AvatarForm::Json;
     if (name == "recipe") return AvatarForm::Recipe;
     if (name == "binary") return AvatarForm::Binary;
+    if (name == "glb") return AvatarForm::Glb;
     return std::nullopt;
 }
 
@@ -160,6 +162,8 @@ const char* describe(AvatarForm form) {
         return "JSON definition";
     case AvatarForm::Recipe:
         return "packed recipe text";
+    case AvatarForm::Glb:
+        return "binary glTF";
     case AvatarForm::Binary:
         break;
     }
@@ -168,6 +172,7 @@ const char* describe(AvatarForm form) {
 
 AvatarForm detectAvatarForm(const std::string& bytes) {
     if (!bytes.empty() && bytes[0] == '\0') return AvatarForm::Binary; // the stream header record
+    if (bytes.rfind("glTF", 0) == 0) return AvatarForm::Glb;
     if (bytes.rfind("AA*\n", 0) == 0) return AvatarForm::Ascii;
     if (bytes.rfind("AA*", 0) == 0) return AvatarForm::Text;
     // JSON: a definition has its four sections; anything else is taken as packed recipe text.
@@ -176,8 +181,11 @@ AvatarForm detectAvatarForm(const std::string& bytes) {
     return AvatarForm::Recipe;
 }
 
-AvatarDefinition readAvatarForm(AvatarForm form, const std::string& bytes, char sep,
-                                ZELContextBase& context) {
+namespace {
+
+/// The definition the bytes hold; only the glTF reader names the file in its messages.
+AvatarDefinition readForm(AvatarForm form, const std::string& bytes, char sep, ZELContextBase& context,
+                          const std::string& name) {
     switch (form) {
     case AvatarForm::Json:
         return AvatarDefinition::FromJSONString(bytes);
@@ -189,6 +197,8 @@ AvatarDefinition readAvatarForm(AvatarForm form, const std::string& bytes, char 
         return BinaryDefinition().FromBinary(
             std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
             engine::NrbfFormatter());
+    case AvatarForm::Glb:
+        return AvatarDefinitionFromGlb(bytes, name);
     case AvatarForm::Text:
         break;
     }
@@ -198,6 +208,18 @@ AvatarDefinition readAvatarForm(AvatarForm form, const std::string& bytes, char 
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r') && readSep != '\n')
         text.pop_back();
     return AvatarDefinition::FromCompressedString(text, readSep);
+}
+
+} // namespace
+
+AvatarDefinition readAvatarForm(AvatarForm form, const std::string& bytes, char sep, ZELContextBase& context,
+                                const std::string& name) {
+    if (form == AvatarForm::Glb) return readForm(form, bytes, sep, context, name);
+    try {
+        return readForm(form, bytes, sep, context, name);
+    } catch (const std::exception& e) {
+        throw std::invalid_argument(name + ": " + e.what());
+    }
 }
 
 std::string writeAvatarForm(AvatarForm form, const AvatarDefinition& adf, char sep, ZELContextBase& context) {
@@ -214,6 +236,8 @@ std::string writeAvatarForm(AvatarForm form, const AvatarDefinition& adf, char s
         const auto bytes = BinaryDefinition::ToBinary(engine::NrbfFormatter(), adf);
         return {bytes.begin(), bytes.end()};
     }
+    case AvatarForm::Glb:
+        throw std::invalid_argument("a glTF file is made from a built avatar: use avatar export");
     case AvatarForm::Text:
         break;
     }
@@ -221,10 +245,10 @@ std::string writeAvatarForm(AvatarForm form, const AvatarDefinition& adf, char s
 }
 
 std::vector<std::string> avatarFormProblems(AvatarForm form, const std::string& bytes,
-                                            ZELContextBase& context) {
+                                            ZELContextBase& context, const std::string& name) {
     std::vector<std::string> out;
     try {
-        definitionProblems(readAvatarForm(form, bytes, 0, context), context, out);
+        definitionProblems(readForm(form, bytes, 0, context, name), context, out);
         if (form == AvatarForm::Recipe) recipeProblems(bytes, context, out);
     } catch (const std::exception& e) {
         out.push_back(std::string("cannot be read: ") + e.what());

@@ -1,8 +1,8 @@
 // The avatar command-line tool:
-//   avatar convert --from FORM --to FORM [--sep C] [IN [OUT]]   FORM: text|ascii|json|recipe|binary
-//   avatar validate FILE
-//   avatar dna --race NAME [--set name=value ...]
-//   avatar render DEFINITION OUT.png [--width W] [--height H] [--frames N]
+//   avatar convert --from FORM --to FORM [--sep C] [IN [OUT]]   FORM: text|ascii|json|recipe|binary (|glb to
+//   read) avatar validate FILE avatar dna --race NAME [--set name=value ...] avatar export DEFINITION OUT.glb
+//   [--frames N] avatar render INPUT OUT.png [--view V] [--width W] [--height H] [--frames N] avatar render
+//   --sheet N [--seed S] OUT.png
 // Input from IN or standard input, output to OUT or standard output. Errors exit with 1 (usage)
 // or 2 (bad input); validate exits with 1 when it finds a problem.
 #include "avatar/core/ZELData.h"
@@ -12,6 +12,7 @@
 #include "avatar/registry/ZELGlobalContext.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Numbers.h"
+#include "tools/avatar/AvatarExport.h"
 #include "tools/avatar/AvatarForms.h"
 #include "tools/avatar/AvatarRender.h"
 
@@ -50,11 +51,17 @@ private:
     ZELGlobalContext* context_ = nullptr;
 };
 
-const char* const Usage = "usage: avatar convert --from FORM --to FORM [--sep C] [IN [OUT]]  (FORM: "
-                          "text|ascii|json|recipe|binary)\n"
-                          "       avatar validate FILE\n"
-                          "       avatar dna --race NAME [--set name=value ...]\n"
-                          "       avatar render DEFINITION OUT.png [--width W] [--height H] [--frames N]\n";
+const char* const Usage =
+    "usage: avatar convert --from FORM --to FORM [--sep C] [IN [OUT]]  (FORM: "
+    "text|ascii|json|recipe|binary;\n"
+    "                      --from glb reads the definition a glTF file from export carries)\n"
+    "       avatar validate FILE\n"
+    "       avatar dna --race NAME [--set name=value ...]\n"
+    "       avatar export DEFINITION OUT.glb [--frames N]\n"
+    "       avatar render INPUT OUT.png [--view front|back|side|portrait] [--width W] [--height H] [--frames "
+    "N]\n"
+    "       avatar render --sheet N [--seed S] OUT.png [--width W] [--height H] [--frames N]\n"
+    "  DEFINITION and INPUT: a definition file in any form, or definition text; INPUT may be a scene file.\n";
 
 std::string readAll(std::istream& in) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -81,7 +88,10 @@ int convert(const std::vector<std::string>& args) {
             throw UsageError("unexpected argument " + args[i]);
     }
     const auto source = avatarFormByName(from), target = avatarFormByName(to);
-    if (!source || !target) throw UsageError("--from and --to must be text, ascii, json, recipe or binary");
+    if (!source || !target || *target == AvatarForm::Glb)
+        throw UsageError(
+            "--from must be text, ascii, json, recipe, binary or glb, and --to one of the first five"
+            " (avatar export makes glb files)");
     if (!sep.empty() && sep.size() != 1) throw UsageError("--sep must be one character");
 
     std::string input;
@@ -94,8 +104,11 @@ int convert(const std::vector<std::string>& args) {
     }
     Assets assets;
     const char separator = sep.empty() ? '\0' : sep[0];
-    const std::string output = writeAvatarForm(
-        *target, readAvatarForm(*source, input, separator, assets.context()), separator, assets.context());
+    const std::string output =
+        writeAvatarForm(*target,
+                        readAvatarForm(*source, input, separator, assets.context(),
+                                       inFile.empty() ? std::string("standard input") : inFile),
+                        separator, assets.context());
     if (outFile.empty()) {
         std::cout << output;
     } else {
@@ -123,7 +136,7 @@ int validate(const std::vector<std::string>& args) {
             bytes = asset["recipeString"].get<std::string>();
         }
     }
-    const auto problems = avatarFormProblems(form, bytes, assets.context());
+    const auto problems = avatarFormProblems(form, bytes, assets.context(), args[0]);
     std::cout << args[0] << ": " << kind << "\n";
     for (const auto& p : problems)
         std::cout << "  " << p << "\n";
@@ -196,7 +209,8 @@ int main(int argc, char** argv) {
             {"convert", {"--from", "--to", "--sep"}},
             {"validate", {}},
             {"dna", {"--race", "--set"}},
-            {"render", {"--width", "--height", "--frames"}}};
+            {"export", {"--frames"}},
+            {"render", {"--width", "--height", "--frames", "--view", "--sheet", "--seed"}}};
         if (auto known = options.find(command); known != options.end())
             for (const std::string& a : args) {
                 if (a == "--help" || a == "-h") {
@@ -209,6 +223,7 @@ int main(int argc, char** argv) {
         if (command == "convert") return convert(args);
         if (command == "validate") return validate(args);
         if (command == "dna") return dna(args);
+        if (command == "export") return avatar::ExportAvatarCommand(args);
         if (command == "render") return avatar::RenderAvatarCommand(args);
         if (command == "--help" || command == "-h") {
             std::cout << Usage;

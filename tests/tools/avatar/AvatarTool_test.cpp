@@ -1,4 +1,5 @@
 #include "engine/core/Json.h"
+#include "tests/tools/avatar/AvatarToolRun.h"
 
 #include <gtest/gtest.h>
 
@@ -8,33 +9,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct RunResult {
-    int code;
-    std::string output;
-};
-
-/// Runs the avatar tool with arguments (and optional standard input), output streams together.
-RunResult avatarTool(const std::string& args, const std::string& input = "") {
-    std::string cmd = std::string(AVATAR_BINARY) + " " + args + " 2>&1";
-    fs::path in;
-    if (!input.empty()) {
-        in = fs::temp_directory_path() / ("avatar-tool-in-" + std::to_string(::getpid()));
-        std::ofstream(in) << input;
-        cmd = std::string(AVATAR_BINARY) + " " + args + " < " + in.string() + " 2>&1";
-    }
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    const int status = pclose(pipe);
-    if (!in.empty()) fs::remove(in);
-    return {WEXITSTATUS(status), out};
-}
-
-} // namespace
+using namespace avatar_tool_test;
 
 TEST(AvatarTool, DnaPrintsBonesAndMeasuresThatFollowTheValues) {
     const RunResult neutral = avatarTool("dna --race HumanFemale");
@@ -55,18 +30,6 @@ TEST(AvatarTool, ConvertGoesFromTextToJsonAndBack) {
     ASSERT_EQ(back.code, 0) << back.output;
     EXPECT_NE(back.output.find("R:HumanMale"), std::string::npos) << back.output;
     EXPECT_NE(back.output.find("height=C000;"), std::string::npos) << back.output;
-}
-
-TEST(AvatarTool, RenderWritesAPictureOfASceneOrADefinition) {
-    const fs::path out = fs::temp_directory_path() / ("avatar-tool-" + std::to_string(::getpid()) + ".png");
-    const RunResult r = avatarTool("render assets/scenes/avatar_viewer.json " + out.string() +
-                                   " --width 160 --height 200 --frames 60");
-    ASSERT_EQ(r.code, 0) << r.output;
-    std::ifstream png(out, std::ios::binary);
-    char magic[8] = {};
-    png.read(magic, 8);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
-    fs::remove(out);
 }
 
 TEST(AvatarTool, BadInputGetsAMessageAndANonZeroExit) {

@@ -1,0 +1,2 @@
+target_link_libraries(bench_avatar_export PRIVATE avatar_export test_support)
+showcase_link_components(bench_avatar_export avatar_core engine_render engine_anim avatar_registry avatar_dna avatar_definition)
