@@ -91,8 +91,13 @@ public:
     }
     void reportError(Behaviour& b, const std::string& hook, const std::string& what);
 
+    /// Replaces the active scene by the build-order scene `entry` at `buildIndex`: the old
+    /// scene's objects are destroyed, the new one is read from the content source, and every
+    /// system is told. Returns the error when it could not be read (nothing half loaded stays:
+    /// the new scene is then empty), else "".
+    std::string swapScene(const SceneEntry& entry, int buildIndex);
+
 private:
-    friend class SceneManager;
     void replaceScene(std::unique_ptr<Scene> next);
     void runDueDestructions();
 
