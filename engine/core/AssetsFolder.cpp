@@ -14,8 +14,12 @@ std::filesystem::path& folder() {
 }
 } // namespace
 
-const std::filesystem::path& assetsFolder() { return folder(); }
+const std::filesystem::path& assetsFolder() {
+    return folder();
+}
 
-void setAssetsFolder(std::filesystem::path f) { folder() = std::move(f); }
+void setAssetsFolder(std::filesystem::path f) {
+    folder() = std::move(f);
+}
 
 } // namespace engine
