@@ -6,6 +6,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <list>
 #include <set>
@@ -486,6 +488,20 @@ Json dumpObject(const SceneObject& object) {
     return o;
 }
 
+namespace {
+void fixDigits(Json& j) {
+    if (j.is_number_float()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", DumpDigits, j.get<double>());
+        const double fixed = std::strtod(text, nullptr);
+        j = fixed == 0.0 ? 0.0 : fixed;
+    } else if (j.is_structured()) {
+        for (Json& item : j)
+            fixDigits(item);
+    }
+}
+} // namespace
+
 Json dumpScene(const Scene& scene) {
     Json s;
     s["name"] = scene.name();
@@ -495,6 +511,7 @@ Json dumpScene(const Scene& scene) {
     for (const SceneObject* root : scene.rootObjects())
         objects.push_back(dumpObject(*root));
     s["objects"] = std::move(objects);
+    fixDigits(s);
     return s;
 }
 
