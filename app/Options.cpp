@@ -40,6 +40,7 @@ const char* usage() {
 
 Options parseOptions(int argc, char** argv) {
     Options o;
+    if (argc > 0) o.program = argv[0];
     auto value = [&](int& i) -> std::string {
         if (i + 1 >= argc) throw std::invalid_argument(std::string(argv[i]) + " needs a value");
         return argv[++i];

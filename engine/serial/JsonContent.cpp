@@ -68,6 +68,7 @@ public:
         }
         throw EngineError("no object at path '" + path + "'");
     }
+    std::filesystem::path assetsFolder() const override { return scene_.engine().folders().assets; }
 
 private:
     Scene& scene_;
@@ -81,6 +82,7 @@ struct ComponentReferences : ReferenceResolver {
         : paths(paths), object(object), type(std::move(type)) {}
     SceneObject* resolve(const std::string& path) override { return paths.resolve(path); }
     std::string pathOf(const SceneObject& target) const override { return paths.pathOf(target); }
+    std::filesystem::path assetsFolder() const override { return paths.assetsFolder(); }
 
     ReferenceResolver& paths;
     const SceneObject& object;
@@ -288,6 +290,7 @@ struct TemplateResolver : ReferenceResolver {
     SceneObject* base = nullptr;
     explicit TemplateResolver(Scene& s) : scene(s) {}
     SceneObject* resolve(const std::string& path) override { return PathResolver(scene, base).resolve(path); }
+    std::filesystem::path assetsFolder() const override { return scene.engine().folders().assets; }
 };
 
 /// Undoes a failed build: destroys every object made since the scene had `before` objects

@@ -144,6 +144,15 @@ TEST(ShowcaseBinary, AFailedScriptedCallOrAMissingDisplayFailsTheRun) {
     EXPECT_NE(r.output.find("--window needs a display"), std::string::npos) << r.output;
 }
 
+// Without SHOWCASE_ASSETS, from a working folder that has no assets, the built binary finds the
+// assets above it.
+TEST(ShowcaseBinary, FindsItsAssetsFromAnyWorkingFolder) {
+    const std::string fromRoot = "cd / && env -u SHOWCASE_ASSETS ";
+    RunResult r = showcase("--list-scenes", fromRoot);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("1\tSpace"), std::string::npos) << r.output;
+}
+
 // The space scene after ten seconds at seed 7, as a checksum of its dump: a change in the frame
 // order, the physics, the random draws or the scene data shows here.
 TEST(ShowcaseBinary, TheSpaceSceneAtSeedSevenEndsInThePinnedState) {

@@ -10,7 +10,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Resources.h"
 #include "engine/render/gl/GlBackend.h"
 #include "engine/serial/JsonContent.h"
 
@@ -67,7 +66,7 @@ int RenderAvatarCommand(const std::vector<std::string>& args) {
     if (positional.size() != 2) throw std::invalid_argument("render needs DEFINITION and OUT.png");
 
     auto context = engine::createHeadlessGlContext();
-    engine::GlBackend backend;
+    engine::GlBackend backend(engine::Folders::processDefaults().assets);
     engine::Engine eng;
     eng.log().addSink([](const engine::LogEntry& e) {
         if (e.level != engine::LogLevel::Info) std::cerr << e.message << "\n";
@@ -79,7 +78,7 @@ int RenderAvatarCommand(const std::vector<std::string>& args) {
     const std::string source = readDefinition(positional[0]);
     if (const auto j = engine::Json::parse(source, nullptr, false); j.is_object() && j.contains("objects")) {
         // A scene file: its cameras, lights and avatars are drawn as the scene sets them.
-        engine::JsonContent content(engine::Resources::root());
+        engine::JsonContent content(eng.folders().assets);
         content.buildScene(j, positional[0], eng.scene());
         for (int i = 0; i < frames; ++i)
             eng.step(0.02f);
