@@ -1,7 +1,7 @@
 #include "engine/core/Folders.h"
 
 #include <cstdlib>
-#include <memory>
+#include <optional>
 
 namespace engine {
 
@@ -9,8 +9,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unique_ptr<Folders>& defaults() {
-    static std::unique_ptr<Folders> folders;
+/// Made on first use; replaced in place, so that references to it stay good.
+std::optional<Folders>& defaults() {
+    static std::optional<Folders> folders;
     return folders;
 }
 
@@ -35,7 +36,7 @@ std::string Folders::packagedFolder() const {
 const Folders& Folders::processDefaults() {
     auto& folders = defaults();
     if (!folders) {
-        folders = std::make_unique<Folders>();
+        folders.emplace();
         folders->assets = findAssetsFolder("");
         const char* data = std::getenv("SHOWCASE_DATA");
         folders->data = data && *data ? fs::path(data) : defaultDataFolder();
@@ -44,7 +45,7 @@ const Folders& Folders::processDefaults() {
 }
 
 void Folders::setProcessDefaults(Folders folders) {
-    defaults() = std::make_unique<Folders>(std::move(folders));
+    defaults() = std::move(folders);
 }
 
 fs::path defaultDataFolder() {

@@ -120,7 +120,7 @@ void Scene::retire(Component& c) {
     if (!c.alive()) return;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         updateActivation(*b, true);
-        // Also the routines a switched-off behaviour was given: nothing of it runs once it is gone.
+        // A behaviour switched off earlier may have been given routines since: none outlives it.
         engine_->routines().stopAll(*b);
         if (auto it = slotOf_.find(b); it != slotOf_.end()) {
             behaviours_[it->second].behaviour = nullptr;
