@@ -23,7 +23,7 @@ Graphics::Graphics(const Options& options, std::ostream& err)
         }
     }
     if (!window_) headless_ = engine::createHeadlessGlContext();
-    backend_ = std::make_unique<engine::GlBackend>();
+    backend_ = std::make_unique<engine::GlBackend>(engine::Folders::processDefaults().assets);
 }
 
 Graphics::~Graphics() {

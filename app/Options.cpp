@@ -23,7 +23,8 @@ const char* usage() {
            "  --input FILE       scripted input: keys, mouse, touches, operation calls per frame\n"
            "  --log FILE         write the log to FILE instead of stdout\n"
            "  --dump-scene FILE  write the scene as JSON after the last frame\n"
-           "  --assets DIR       the assets folder\n"
+           "  --assets DIR       the assets folder (default $SHOWCASE_ASSETS, else the assets\n"
+           "                     above the binary or in share/showcase beside an installed one)\n"
            "  --packaged DIR     the files shipped with the app for its web pages (default ASSETS/web)\n"
            "  --data DIR         the app's writable data folder (default $XDG_DATA_HOME/showcase,\n"
            "                     else ~/.local/share/showcase)\n"
@@ -35,11 +36,13 @@ const char* usage() {
            "  --tour DIR         run each scene of the build order for a few seconds with scripted\n"
            "                     input; one picture and one log per scene in DIR\n"
            "  --size WxH         screen size in pixels (default 1280x720)\n"
+           "  -h, --help         print this and exit\n"
            "  F3 in the app shows and hides the frame time.\n";
 }
 
 Options parseOptions(int argc, char** argv) {
     Options o;
+    if (argc > 0) o.program = argv[0];
     auto value = [&](int& i) -> std::string {
         if (i + 1 >= argc) throw std::invalid_argument(std::string(argv[i]) + " needs a value");
         return argv[++i];

@@ -8,6 +8,7 @@ namespace showcase {
 
 /// The showcase's command line.
 struct Options {
+    std::string program;     ///< argv[0], from which the assets folder is found
     std::string scene;       ///< build index or scene name; empty = index 0
     bool headless = false;   ///< no window: frames are stepped with a fixed dt
     long frames = -1;        ///< frames to run; -1 = until quit (600 when headless)
@@ -16,9 +17,9 @@ struct Options {
     std::string inputFile;     ///< scripted input (see InputScript)
     std::string logFile;       ///< log lines go here instead of stdout
     std::string dumpSceneFile; ///< the scene as JSON after the last frame
-    std::string assets;   ///< the assets folder; default: SHOWCASE_ASSETS, ./assets, or beside the binary
-    std::string packaged; ///< files shipped with the app for its web pages; default: <assets>/web
-    std::string data;     ///< the writable data folder; default: SHOWCASE_DATA, else ~/.local/share/showcase
+    std::string assets;        ///< the assets folder; default: engine::findAssetsFolder
+    std::string packaged;      ///< files shipped with the app for its web pages; default: <assets>/web
+    std::string data; ///< the writable data folder; default: SHOWCASE_DATA, else ~/.local/share/showcase
     bool development = false; ///< development build: extra diagnostics in the log
     bool validate = false;    ///< check every scene and template file, then exit
     bool listScenes = false;  ///< print the build order ("index<TAB>name" lines), then exit

@@ -2,11 +2,9 @@
 
 #include "app/Graphics.h"
 #include "app/InputScript.h"
-#include "engine/core/AssetsFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Numbers.h"
 #include "engine/core/SystemRegistry.h"
-#include "engine/platform/AppFolders.h"
 #include "engine/platform/AudioSystem.h"
 #include "engine/serial/JsonContent.h"
 
@@ -25,15 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path findAssets(const Options& o) {
-    if (!o.assets.empty()) return o.assets;
-    if (const char* env = std::getenv("SHOWCASE_ASSETS")) return env;
-    if (fs::exists("assets/scenes/build.json")) return "assets";
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    for (fs::path p = exe.parent_path(); !ec && !p.empty() && p != p.root_path(); p = p.parent_path())
-        if (fs::exists(p / "assets/scenes/build.json")) return p / "assets";
-    return "assets";
+/// The folders of this run, from the command line. They become the process's defaults, so that
+/// every engine of the run, the renderer and the process-wide avatar assets use them.
+void useFolders(const Options& o) {
+    engine::Folders folders = engine::Folders::processDefaults();
+    folders.assets = engine::findAssetsFolder(o.program, o.assets);
+    if (!o.packaged.empty()) folders.packaged = o.packaged;
+    if (!o.data.empty()) folders.data = o.data;
+    engine::Folders::setProcessDefaults(std::move(folders));
 }
 
 std::string lineFor(const engine::LogEntry& e) {
@@ -84,10 +81,7 @@ int runSession(const Options& options, Graphics* gfx, std::ostream& out, std::os
     engine.log().developmentBuild = options.development;
     engine.random().setSeed(options.seed ? *options.seed : std::random_device{}());
 
-    const fs::path assets = findAssets(options);
-    engine::setAssetsFolder(assets);
-    if (!options.packaged.empty()) engine::setPackagedAssetsFolder(options.packaged);
-    if (!options.data.empty()) engine::setPersistentDataFolder(options.data);
+    const fs::path assets = engine.folders().assets;
     auto content = std::make_unique<engine::JsonContent>(assets);
     engine::JsonContent& data = *content;
     try {
@@ -198,8 +192,7 @@ int runTour(const Options& options, Graphics& gfx, std::ostream& out, std::ostre
         err << "showcase: cannot make the tour folder " << dir.string() << ": " << ec.message() << "\n";
         return 1;
     }
-    const fs::path assets = findAssets(options);
-    engine::setAssetsFolder(assets);
+    const fs::path assets = engine::Folders::processDefaults().assets;
     std::vector<engine::SceneEntry> order;
     try {
         order = engine::JsonContent(assets).buildOrder();
@@ -264,6 +257,7 @@ int runShowcase(const Options& options, std::ostream& out, std::ostream& err) {
         out << usage();
         return 0;
     }
+    useFolders(options);
     if (options.listScenes || options.validate) return runSession(options, nullptr, out, err);
     std::unique_ptr<Graphics> gfx;
     try {

@@ -5,6 +5,7 @@
 // the engine it serves, so that the engine (and its render system) goes first at the end.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
 #include "engine/platform/GlContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -17,7 +18,7 @@ namespace bench_support {
 
 struct HeadlessGl {
     std::unique_ptr<engine::GlContext> context = engine::createHeadlessGlContext();
-    engine::GlBackend backend;
+    engine::GlBackend backend{engine::Folders::processDefaults().assets};
 
     /// Draws `eng` through this backend at width x height pixels, adding a render system when it
     /// has none.

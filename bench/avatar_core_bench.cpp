@@ -1,6 +1,6 @@
 #include "avatar/registry/ZELAssetIndexer.h"
 #include "bench/HeadlessGl.h"
-#include "engine/core/AssetsFolder.h"
+#include "engine/core/Folders.h"
 #include "tests/avatar/core/AvatarFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -93,7 +93,7 @@ BENCHMARK(BM_FrameWith50AvatarsRendered)->Unit(benchmark::kMicrosecond);
 // Start-up of the asset index for a question about one race's DNA (what `avatar dna` asks):
 // every record of the avatar assets folder is read, the race and its rig are looked up.
 void BM_AssetIndexForDnaQuestion(benchmark::State& state) {
-    const auto folder = engine::assetsFolder() / "avatar";
+    const auto folder = engine::Folders::processDefaults().assets / "avatar";
     for (auto _ : state) {
         ZELAssetIndexer indexer;
         indexer.LoadFolder(folder);
@@ -106,7 +106,7 @@ BENCHMARK(BM_AssetIndexForDnaQuestion)->Unit(benchmark::kMillisecond);
 
 // The same index with every slot mesh read as well, as a scene that wears every slot pays.
 void BM_AssetIndexAndEveryMesh(benchmark::State& state) {
-    const auto folder = engine::assetsFolder() / "avatar";
+    const auto folder = engine::Folders::processDefaults().assets / "avatar";
     for (auto _ : state) {
         ZELAssetIndexer indexer;
         indexer.LoadFolder(folder);

@@ -8,7 +8,6 @@
 #include "avatar/registry/ZELGlobalContext.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/core/AssetsFolder.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Cloth.h"
 #include "tests/support/TestEngine.h"
@@ -27,7 +26,6 @@ struct Crowd {
     std::vector<DynamicCharacterAvatar*> avatars;
 
     Crowd(int count, bool animated) {
-        engine::setAssetsFolder(SHOWCASE_SOURCE_ASSETS);
         eng.createObject("ZELContext")->addComponent<ZELGlobalContext>();
         auto* generator = static_cast<ZELGeneratorBuiltin*>(ZELAvatarBase::FindOrMakeGenerator(eng));
         generator->atlasResolution = 256;

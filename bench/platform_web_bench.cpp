@@ -23,11 +23,11 @@ namespace {
 void pageToFirstFrame(benchmark::State& state) {
     const auto folder = std::filesystem::temp_directory_path() / "bench-web-data";
     std::filesystem::create_directories(folder);
-    engine::setPersistentDataFolder(folder);
     std::ofstream(folder / "page.html")
         << "<html><body style='background:#204080'><h1>bench</h1></body></html>";
     for (auto _ : state) {
         engine::Engine eng;
+        eng.folders().data = folder;
         eng.log().keepEntries = false;
         eng.addSystem(std::make_unique<engine::RenderSystem>(eng));
         eng.addSystem(std::make_unique<engine::WebViewSystem>(eng));

@@ -25,7 +25,7 @@ std::string assetsFolder() {
 
 struct Gl {
     std::unique_ptr<engine::GlContext> context = engine::createHeadlessGlContext();
-    std::unique_ptr<engine::GlBackend> backend = std::make_unique<engine::GlBackend>();
+    std::unique_ptr<engine::GlBackend> backend = std::make_unique<engine::GlBackend>(assetsFolder());
 };
 
 Gl& gl() {

@@ -4,46 +4,7 @@
 # It reads the sources of every target of the tree, and the headers they include from folders
 # without a library of their own.
 
-# The targets made in `dir` and in every folder below it.
-function(_showcase_targets_below dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    _showcase_targets_below(${sub} below)
-    list(APPEND targets ${below})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
-# Every target that `target` links, directly or through another (static libraries may link
-# each other in a cycle).
-function(_showcase_link_closure target out)
-  set(closure "")
-  set(pending ${target})
-  while(pending)
-    list(POP_FRONT pending current)
-    get_target_property(type ${current} TYPE)
-    set(direct "")
-    if(NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(linked ${current} LINK_LIBRARIES)
-      if(linked)
-        list(APPEND direct ${linked})
-      endif()
-    endif()
-    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
-    if(interface)
-      list(APPEND direct ${interface})
-    endif()
-    foreach(item IN LISTS direct)
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
-      if(TARGET ${item} AND NOT item IN_LIST closure)
-        list(APPEND closure ${item})
-        list(APPEND pending ${item})
-      endif()
-    endforeach()
-  endwhile()
-  set(${out} ${closure} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Targets.cmake)
 
 function(showcase_check_includes)
   _showcase_targets_below(${CMAKE_SOURCE_DIR} targets)

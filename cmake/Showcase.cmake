@@ -1,4 +1,5 @@
 include(${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/LayerRules.cmake)
 
 # showcase_library(NAME [COMPONENTS] [DEPS targets...] [EXCLUDE files...])
 # One library per folder, made of every .cpp in it; headers are included as "folder/File.h".

@@ -1,7 +1,7 @@
 // A template file, instantiated by name from an assets folder whose other templates are the
 // real ones, so that the input can instantiate them and itself.
 
-#include "engine/core/AssetsFolder.h"
+#include "engine/core/Folders.h"
 #include "engine/serial/JsonContent.h"
 #include "fuzz/ContentStage.h"
 
@@ -16,7 +16,8 @@ const fs::path& assetsRoot() {
     static const fs::path root = [] {
         const fs::path r = fuzz::scratchFolder() / "assets";
         fs::create_directories(r / "templates");
-        for (const auto& entry : fs::directory_iterator(engine::assetsFolder() / "templates"))
+        for (const auto& entry :
+             fs::directory_iterator(engine::Folders::processDefaults().assets / "templates"))
             fs::create_symlink(fs::absolute(entry.path()), r / "templates" / entry.path().filename());
         return r;
     }();

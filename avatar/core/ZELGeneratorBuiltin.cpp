@@ -4,9 +4,8 @@
 #include "avatar/core/ZELTime.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/memory/ProcessMemory.h"
 #include "engine/render/Texture.h"
-
-#include <malloc.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +28,8 @@ void ZELGeneratorBuiltin::onCreated() {
     if (defaultOverlayAsset) _defaultOverlayData = std::make_shared<OverlayData>(defaultOverlayAsset);
     if (!textureMerge) logDevError(engine(), "No TextureMerge set!");
     // Growing the heap once up front keeps the first builds from paying for it.
-    if (mallinfo2().uordblks < StartupHeapBytes) {
+    // Where the heap cannot be counted, it is left to grow as the builds need.
+    if (engine::ProcessMemory::heapInUse().value_or(StartupHeapBytes) < StartupHeapBytes) {
         auto* block = static_cast<volatile char*>(std::malloc(StartupHeapBytes));
         if (block) {
             block[0] = 1;
@@ -54,7 +54,7 @@ bool ZELGeneratorBuiltin::CheckRenderTextures() {
 void ZELGeneratorBuiltin::onFrame() {
     if (CheckRenderTextures()) return;
     if (forceGarbageCollect > garbageCollectionRate) {
-        malloc_trim(0);
+        engine::ProcessMemory::releaseFreeHeap();
         ++CollectionPauses;
         forceGarbageCollect = 0;
         if (garbageCollectionRate <= 0) garbageCollectionRate = 1;

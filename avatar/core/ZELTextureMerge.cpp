@@ -2,7 +2,7 @@
 
 #include "avatar/core/ZELExceptions.h"
 #include "engine/core/ComponentRegistry.h"
-#include "engine/render/Resources.h"
+#include "engine/core/Folders.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -18,7 +18,8 @@ std::uint8_t toByte(float v) {
 void ZELTextureMerge::Compose(engine::Texture& atlas, AtlasArea area, const engine::Texture& source,
                               engine::Color mask, engine::Color additive, bool firstLayer) {
     const int x0 = std::max(0, area.x), y0 = std::max(0, area.y);
-    const int x1 = std::min(atlas.width(), area.x + area.width), y1 = std::min(atlas.height(), area.y + area.height);
+    const int x1 = std::min(atlas.width(), area.x + area.width),
+              y1 = std::min(atlas.height(), area.y + area.height);
     if (area.width <= 0 || area.height <= 0) return;
     auto& dst = atlas.face();
     const auto& src = source.face();
@@ -56,7 +57,8 @@ std::shared_ptr<engine::Texture> ZELTextureMerge::LoadOverlayTexture(const std::
     if (auto it = c.find(file); it != c.end()) return it->second;
     std::shared_ptr<engine::Texture> t;
     try {
-        t = engine::Texture::loadFile(engine::Resources::path("avatar/" + file));
+        // Overlay textures belong to the process-wide avatar assets.
+        t = engine::Texture::loadFile((engine::Folders::processDefaults().assets / "avatar" / file).string());
     } catch (const std::exception& e) {
         throw ZELResourceNotFoundException("Overlay texture " + file + " could not be read: " + e.what());
     }
@@ -64,7 +66,8 @@ std::shared_ptr<engine::Texture> ZELTextureMerge::LoadOverlayTexture(const std::
     return t;
 }
 
-void ZELTextureMerge::RegisterOverlayTexture(const std::string& file, std::shared_ptr<engine::Texture> texture) {
+void ZELTextureMerge::RegisterOverlayTexture(const std::string& file,
+                                             std::shared_ptr<engine::Texture> texture) {
     cache()[file] = std::move(texture);
 }
 

@@ -2,6 +2,7 @@
 
 #include "avatar/core/ZELData.h"
 #include "avatar/core/ZELGeneratorBase.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
@@ -81,7 +82,8 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
             for (const auto& old : data.generatedMaterials)
                 if (old.materialName == name) m.material = old.material;
             if (!m.material) {
-                m.material = std::make_shared<engine::Material>(engine::Shader::find("Standard"));
+                m.material = std::make_shared<engine::Material>(
+                    engine::Shader::find(data.engine().folders().assets, "Standard"));
                 m.material->name = name;
                 // Cut-out overlays leave transparent texels where a slot has no surface.
                 m.material->setFloat("_Cutoff", 0.5f);

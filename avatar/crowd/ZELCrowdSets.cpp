@@ -1,6 +1,6 @@
 #include "avatar/crowd/ZELCrowdSets.h"
 
-#include "engine/core/AssetsFolder.h"
+#include "engine/core/Folders.h"
 
 #include <algorithm>
 #include <fstream>
@@ -15,7 +15,7 @@ ZELCrowdSets& ZELCrowdSets::Instance() {
     if (!loaded) {
         loaded = true;
         try {
-            sets.LoadFolder(engine::assetsFolder() / "avatar" / "crowds");
+            sets.LoadFolder(engine::Folders::processDefaults().assets / "avatar" / "crowds");
         } catch (const std::exception& e) {
             failure = e.what();
         }

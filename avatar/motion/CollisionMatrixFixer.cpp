@@ -1,6 +1,7 @@
 #include "avatar/motion/CollisionMatrixFixer.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 
@@ -11,9 +12,9 @@ const auto reg = engine::ComponentType<CollisionMatrixFixer>("CollisionMatrixFix
 }
 
 void CollisionMatrixFixer::onFirstFrame() {
-    const int ragdoll = engine::LayerMask::nameToLayer("Ragdoll");
+    const int ragdoll = engine::LayerMask::nameToLayer(engine().folders().assets, "Ragdoll");
     _defaultRagdollLayer = ragdoll >= 0 ? ragdoll : 8;
-    const int none = engine::LayerMask::nameToLayer("NoCollisions");
+    const int none = engine::LayerMask::nameToLayer(engine().folders().assets, "NoCollisions");
     _noCollisionLayer = none >= 0 ? none : 10;
     FixLayers();
 }

@@ -96,7 +96,8 @@ void MotionDemo::MakeCape(ZELData& data) {
     cloth->Rebuild();
     cape->addComponent<ClothMesh>();
     auto* renderer = cape->addComponent<engine::MeshRenderer>();
-    if (auto material = engine::Resources::loadMaterial(CapeMaterial)) renderer->materials = {material};
+    if (auto material = engine::Resources::loadMaterial(engine().folders().assets, CapeMaterial))
+        renderer->materials = {material};
     cape->setActive(cloth_);
 }
 

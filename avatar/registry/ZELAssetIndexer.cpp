@@ -1,6 +1,6 @@
 #include "avatar/registry/ZELAssetIndexer.h"
 
-#include "engine/core/AssetsFolder.h"
+#include "engine/core/Folders.h"
 
 #include "avatar/core/ZELUtils.h"
 #include "avatar/registry/AvatarAssetReader.h"
@@ -13,7 +13,7 @@ namespace avatar {
 ZELAssetIndexer& ZELAssetIndexer::Instance() {
     static ZELAssetIndexer* instance = [] {
         auto* indexer = new ZELAssetIndexer();
-        indexer->LoadFolder(engine::assetsFolder() / "avatar");
+        indexer->LoadFolder(engine::Folders::processDefaults().assets / "avatar");
         return indexer;
     }();
     return *instance;

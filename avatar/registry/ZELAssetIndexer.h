@@ -55,7 +55,8 @@ public:
     static constexpr const char* ResourceName = "AssetIndexer";
 
     /// The process-wide indexer, loaded from `<assets>/avatar` on first use, where <assets> is
-    /// $SHOWCASE_ASSETS or ./assets. A folder that fails to load throws on every call.
+    /// the process's assets folder (engine::Folders::processDefaults). A folder that fails to
+    /// load throws on every call.
     static ZELAssetIndexer& Instance();
 
     ZELAssetIndexer() = default;

@@ -1,6 +1,5 @@
 #include "engine/anim/SkeletonAnimation.h"
 
-#include "engine/core/AssetsFolder.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
@@ -27,7 +26,7 @@ Transform* findBelow(Transform& t, const std::string& name) {
 
 void SkeletonAnimation::onCreated() {
     if (!clipFile.empty()) {
-        const auto path = assetsFolder() / clipFile;
+        const auto path = engine().folders().assets / clipFile;
         std::ifstream in(path);
         if (!in) {
             engine().log().error("SkeletonAnimation: cannot read the clip file " + path.string());

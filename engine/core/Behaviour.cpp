@@ -12,16 +12,7 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
-    if (!created_ || !alive()) return;
-    Engine& e = engine();
-    if (on && sceneObject().activeInHierarchy() && !activeNotified_) {
-        activeNotified_ = true;
-        if (hookMask_ & HookActivated) e.guarded(*this, "onActivated", [&] { onActivated(); });
-        if (!firstFrameDone_) sceneObject().scene().firstFramesDirty_ = true;
-    } else if (!on && activeNotified_) {
-        activeNotified_ = false;
-        if (hookMask_ & HookDeactivated) e.guarded(*this, "onDeactivated", [&] { onDeactivated(); });
-    }
+    if (created_) sceneObject().scene().updateActivation(*this);
 }
 
 RoutineId Behaviour::startRoutine(const std::string& name, Routine routine) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Json.h"
 #include "engine/core/Numbers.h"
 #include "engine/core/Object.h"
@@ -24,6 +25,8 @@ public:
     virtual SceneObject* resolve(const std::string& path) = 0;
     /// The path a reference to `target` is written as.
     virtual std::string pathOf(const SceneObject& target) const { return target.transform().path(); }
+    /// The assets folder that asset fields (materials, meshes, textures, shaders) are read from.
+    virtual std::filesystem::path assetsFolder() const { return Folders::processDefaults().assets; }
 
     /// Queues work for when every object exists; `where` names the object and field for errors.
     void defer(std::string where, std::function<void()> work) {

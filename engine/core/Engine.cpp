@@ -26,6 +26,21 @@ void Engine::replaceScene(std::unique_ptr<Scene> next) {
     scene_ = next ? std::move(next) : std::make_unique<Scene>(*this, "Untitled", -1);
 }
 
+std::string Engine::swapScene(const SceneEntry& entry, int buildIndex) {
+    replaceScene(std::make_unique<Scene>(*this, entry.name, buildIndex));
+    std::string error;
+    try {
+        if (!content_) throw EngineError("no content source to load scenes from");
+        content_->loadScene(entry.path, *scene_);
+    } catch (const std::exception& e) {
+        error = std::string("Could not load scene '") + entry.name + "': " + e.what();
+        scene_ = std::make_unique<Scene>(*this, entry.name, buildIndex);
+    }
+    for (auto& s : systems_)
+        s->sceneLoaded(*scene_);
+    return error;
+}
+
 void Engine::step(float dt) {
     // 1. A scene load asked for in the previous frame.
     scenes_.applyPendingLoad();

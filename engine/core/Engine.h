@@ -3,6 +3,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Content.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Input.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,6 +33,9 @@ public:
     Log& log() { return log_; }
     SceneManager& scenes() { return scenes_; }
     RoutineScheduler& routines() { return routines_; }
+    /// The folders this engine reads and writes (the process's defaults until changed).
+    Folders& folders() { return folders_; }
+    const Folders& folders() const { return folders_; }
     /// The active scene (an empty one made in code until a scene is loaded).
     Scene& scene() { return *scene_; }
 
@@ -91,8 +95,13 @@ public:
     }
     void reportError(Behaviour& b, const std::string& hook, const std::string& what);
 
+    /// Replaces the active scene by the build-order scene `entry` at `buildIndex`: the old
+    /// scene's objects are destroyed, the new one is read from the content source, and every
+    /// system is told. Returns the error when it could not be read (nothing half loaded stays:
+    /// the new scene is then empty), else "".
+    std::string swapScene(const SceneEntry& entry, int buildIndex);
+
 private:
-    friend class SceneManager;
     void replaceScene(std::unique_ptr<Scene> next);
     void runDueDestructions();
 
@@ -100,6 +109,7 @@ private:
     Random random_;
     Input input_;
     Log log_;
+    Folders folders_ = Folders::processDefaults();
     SceneManager scenes_{*this};
     RoutineScheduler routines_{*this};
     std::unique_ptr<ContentSource> content_;

@@ -74,9 +74,21 @@ void Scene::awakenComponent(Component& c) {
     if (!b) return;
     b->created_ = true;
     if (b->hookMask_ & HookCreated) engine_->guarded(*b, "onCreated", [&] { b->onCreated(); });
-    if (b->alive() && b->enabled_ && b->sceneObject().activeInHierarchy() && !b->activeNotified_) {
-        b->activeNotified_ = true;
-        if (b->hookMask_ & HookActivated) engine_->guarded(*b, "onActivated", [&] { b->onActivated(); });
+    updateActivation(*b);
+}
+
+void Scene::updateActivation(Behaviour& b, bool retiring) {
+    const bool active =
+        !retiring && b.created_ && b.alive() && b.enabled_ && b.sceneObject().activeInHierarchy();
+    if (active == b.activeNotified_) return;
+    // The flag changes before the hook, so a hook that switches the behaviour back gets its own call.
+    b.activeNotified_ = active;
+    if (active) {
+        if (!b.firstFrameDone_) firstFramesDirty_ = true;
+        if (b.hookMask_ & HookActivated) engine_->guarded(b, "onActivated", [&] { b.onActivated(); });
+    } else {
+        if (b.hookMask_ & HookDeactivated) engine_->guarded(b, "onDeactivated", [&] { b.onDeactivated(); });
+        engine_->routines().stopAll(b);
     }
 }
 
@@ -107,11 +119,8 @@ void Scene::runFirstFrames() {
 void Scene::retire(Component& c) {
     if (!c.alive()) return;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        if (b->activeNotified_) {
-            b->activeNotified_ = false;
-            if (b->hookMask_ & HookDeactivated)
-                engine_->guarded(*b, "onDeactivated", [&] { b->onDeactivated(); });
-        }
+        updateActivation(*b, true);
+        // A behaviour switched off earlier may have been given routines since: none outlives it.
         engine_->routines().stopAll(*b);
         if (auto it = slotOf_.find(b); it != slotOf_.end()) {
             behaviours_[it->second].behaviour = nullptr;

@@ -51,6 +51,12 @@ public:
     void runFirstFrames();
     /// Behaviours that are not destroyed.
     size_t behaviourCount() const { return slotOf_.size(); }
+    /// The one place that sends a behaviour onActivated and onDeactivated. A behaviour counts as
+    /// active while it is created, enabled and not `retiring`, and its object is active in the
+    /// hierarchy; when that changes it gets the matching hook. Becoming active before its first
+    /// frame queues onFirstFrame; becoming inactive stops its routines, after onDeactivated, so
+    /// that none started there survives either.
+    void updateActivation(Behaviour& b, bool retiring = false);
     /// Tears down `object` and its descendants at once (hooks, routines, memory). For loaders
     /// undoing a failed build; behaviours use Engine::destroy, which waits for the frame's end.
     void destroyNow(SceneObject& object);

@@ -33,22 +33,8 @@ void SceneManager::applyPendingLoad() {
         engine_.log().error(lastError_);
         return;
     }
-    const SceneEntry& entry = buildOrder_[static_cast<size_t>(index)];
-    auto next = std::make_unique<Scene>(engine_, entry.name, index);
-    lastError_.clear();
-    engine_.replaceScene(nullptr);
-    try {
-        if (!engine_.content()) throw EngineError("no content source to load scenes from");
-        engine_.scene_ = std::move(next);
-        engine_.content()->loadScene(entry.path, *engine_.scene_);
-    } catch (const std::exception& e) {
-        // Nothing half loaded stays: the scene is left empty and the failure is reported.
-        lastError_ = std::string("Could not load scene '") + entry.name + "': " + e.what();
-        engine_.log().error(lastError_);
-        engine_.scene_ = std::make_unique<Scene>(engine_, entry.name, index);
-    }
-    for (auto& s : engine_.systems_)
-        s->sceneLoaded(*engine_.scene_);
+    lastError_ = engine_.swapScene(buildOrder_[static_cast<size_t>(index)], index);
+    if (!lastError_.empty()) engine_.log().error(lastError_);
 }
 
 } // namespace engine

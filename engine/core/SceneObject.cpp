@@ -61,23 +61,11 @@ void SceneObject::refreshActive() {
     const bool now = activeSelf_ && (!parent || parent->sceneObject().activeInHierarchy_);
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
-        Engine& e = engine();
         for (size_t i = 0; i < components_.size(); ++i) {
             Component& c = *components_[i];
             if (!c.attached_ || !c.alive()) continue;
             c.onActiveChanged(now);
-            auto* b = dynamic_cast<Behaviour*>(&c);
-            if (!b || !b->created_ || !b->enabled_) continue;
-            if (now && !b->activeNotified_) {
-                b->activeNotified_ = true;
-                if (!b->firstFrameDone_) scene_->firstFramesDirty_ = true;
-                if (b->hookMask_ & HookActivated) e.guarded(*b, "onActivated", [&] { b->onActivated(); });
-            } else if (!now && b->activeNotified_) {
-                b->activeNotified_ = false;
-                e.routines().stopAll(*b);
-                if (b->hookMask_ & HookDeactivated)
-                    e.guarded(*b, "onDeactivated", [&] { b->onDeactivated(); });
-            }
+            if (auto* b = dynamic_cast<Behaviour*>(&c)) scene_->updateActivation(*b);
         }
     }
     // Children follow even when this object did not change, since their own parent link may have.

@@ -1,9 +1,8 @@
 #include "engine/physics/LayerMask.h"
 
-#include "engine/core/AssetsFolder.h"
-
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerFolder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -12,25 +11,27 @@ namespace engine {
 
 namespace {
 
-std::array<std::string, LayerMask::LayerCount> names{"Default"};
-/// Set once names were read or given, so that the settings file is read at most once.
-bool namesKnown = false;
+/// The names of one assets folder; the settings file is read on first use, and a missing file
+/// leaves the built-in name.
+struct LayerTable {
+    explicit LayerTable(const std::filesystem::path& assets) : file(assets / "settings" / "layers.json") {}
+    std::filesystem::path file;
+    std::array<std::string, LayerMask::LayerCount> names{"Default"};
+    bool known = false;
+};
 
-std::filesystem::path defaultLayersFile() { return assetsFolder() / "settings" / "layers.json"; }
-
-/// Names are the project's settings, read once; a missing file leaves the built-in name.
-const std::array<std::string, LayerMask::LayerCount>& table() {
-    if (!namesKnown) {
-        namesKnown = true;
-        const auto file = defaultLayersFile();
-        if (std::filesystem::exists(file)) LayerMask::loadNames(file);
+LayerTable& tableOf(const std::filesystem::path& assets) {
+    LayerTable& t = perFolder<LayerTable>(assets);
+    if (!t.known) {
+        t.known = true;
+        if (std::filesystem::exists(t.file)) LayerMask::loadNames(assets, t.file);
     }
-    return names;
+    return t;
 }
 
 } // namespace
 
-void LayerMask::loadNames(const std::filesystem::path& file) {
+void LayerMask::loadNames(const std::filesystem::path& assets, const std::filesystem::path& file) {
     std::ifstream in(file);
     if (!in) throw EngineError("cannot read the layers file " + file.string());
     Json data;
@@ -50,32 +51,32 @@ void LayerMask::loadNames(const std::filesystem::path& file) {
                               " must be a name (a string)");
         read[i] = (*list)[i].get<std::string>();
     }
-    names = read;
-    namesKnown = true;
+    setNames(assets, read);
 }
 
-void LayerMask::setNames(const std::array<std::string, LayerCount>& n) {
-    names = n;
-    namesKnown = true;
+void LayerMask::setNames(const std::filesystem::path& assets, const std::array<std::string, LayerCount>& n) {
+    LayerTable& t = perFolder<LayerTable>(assets);
+    t.names = n;
+    t.known = true;
 }
 
-int LayerMask::nameToLayer(const std::string& name) {
+int LayerMask::nameToLayer(const std::filesystem::path& assets, const std::string& name) {
     if (name.empty()) return -1;
-    const auto& t = table();
+    const auto& t = tableOf(assets).names;
     for (int i = 0; i < LayerCount; ++i)
         if (t[i] == name) return i;
     return -1;
 }
 
-std::string LayerMask::layerToName(int layer) {
+std::string LayerMask::layerToName(const std::filesystem::path& assets, int layer) {
     if (layer < 0 || layer >= LayerCount) return "";
-    return table()[layer];
+    return tableOf(assets).names[layer];
 }
 
-int LayerMask::getMask(std::initializer_list<std::string> list) {
+int LayerMask::getMask(const std::filesystem::path& assets, std::initializer_list<std::string> list) {
     std::uint32_t mask = 0;
     for (const auto& n : list)
-        if (int layer = nameToLayer(n); layer >= 0) mask |= 1u << layer;
+        if (int layer = nameToLayer(assets, n); layer >= 0) mask |= 1u << layer;
     return static_cast<int>(mask);
 }
 

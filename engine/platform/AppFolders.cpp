@@ -1,56 +1,14 @@
 #include "engine/platform/AppFolders.h"
 
-#include "engine/core/AssetsFolder.h"
 #include "engine/core/Object.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <optional>
 
 namespace engine {
 
 namespace fs = std::filesystem;
-
-namespace {
-std::optional<std::string>& packagedOverride() {
-    static std::optional<std::string> f;
-    return f;
-}
-fs::path& dataFolder() {
-    static fs::path f = [] {
-        const char* env = std::getenv("SHOWCASE_DATA");
-        return env && *env ? fs::path(env) : defaultPersistentDataFolder();
-    }();
-    return f;
-}
-} // namespace
-
-std::string packagedAssetsFolder() {
-    if (packagedOverride()) return *packagedOverride();
-    return (assetsFolder() / "web").string();
-}
-
-void setPackagedAssetsFolder(std::string folder) {
-    packagedOverride() = std::move(folder);
-}
-
-const fs::path& persistentDataFolder() {
-    return dataFolder();
-}
-
-void setPersistentDataFolder(fs::path folder) {
-    dataFolder() = std::move(folder);
-}
-
-fs::path defaultPersistentDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "showcase";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return fs::path(home) / ".local/share/showcase";
-    return fs::temp_directory_path() / "showcase-data";
-}
 
 std::string joinPath(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;

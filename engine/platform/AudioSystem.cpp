@@ -1,6 +1,5 @@
 #include "engine/platform/AudioSystem.h"
 
-#include "engine/core/AssetsFolder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SystemRegistry.h"
 
@@ -59,7 +58,7 @@ bool AudioSystem::play(const std::string& clip, float volume) {
     if (!open()) return false;
     auto it = chunks_.find(clip);
     if (it == chunks_.end()) {
-        Mix_Chunk* chunk = Mix_LoadWAV((assetsFolder() / clip).string().c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV((engine_->folders().assets / clip).string().c_str());
         if (!chunk) engine_->log().error("Cannot load the sound '" + clip + "': " + Mix_GetError());
         it = chunks_.emplace(clip, chunk).first;
     }

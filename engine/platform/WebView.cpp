@@ -78,8 +78,9 @@ void WebView::init(Handler message, bool transparent, const std::string& userAge
     e.handlers[Events::Hooked] = std::move(hooked);
     const Rect r = screenRect(hasOwner() ? screenSize(engine()) : Vector2{1280, 720});
     try {
-        page_ = std::make_unique<WpePage>(e, static_cast<int>(r.width), static_cast<int>(r.height), userAgent,
-                                          transparent, persistentDataFolder());
+        page_ = std::make_unique<WpePage>(
+            e, static_cast<int>(r.width), static_cast<int>(r.height), userAgent, transparent,
+            hasOwner() ? engine().folders().data : Folders::processDefaults().data);
     } catch (const std::exception& ex) {
         if (hasOwner()) engine().log().error(ex.what());
         e.queue.emplace_back(Events::Error, ex.what());

@@ -8,13 +8,14 @@
 
 namespace engine {
 
-/// A field holding a shared asset, read by resource name through `load` and written as the
-/// asset's name; `kind` names the asset in errors.
-template <class Asset, std::shared_ptr<Asset> (*load)(const std::string&), const char* kind>
+/// A field holding a shared asset, read by resource name through `load` from the assets folder
+/// of the reader, and written as the asset's name; `kind` names the asset in errors.
+template <class Asset, std::shared_ptr<Asset> (*load)(const std::filesystem::path&, const std::string&),
+          const char* kind>
 struct AssetFieldCodec {
-    static void read(std::shared_ptr<Asset>& value, const Json& j, ReferenceResolver&, const std::string&) {
+    static void read(std::shared_ptr<Asset>& value, const Json& j, ReferenceResolver& r, const std::string&) {
         if (j.is_null()) return value.reset();
-        value = load(j.get<std::string>());
+        value = load(r.assetsFolder(), j.get<std::string>());
         if (!value) throw EngineError(std::string("no ") + kind + " named '" + j.get<std::string>() + "'");
     }
     static Json write(const std::shared_ptr<Asset>& value, const ReferenceResolver&) {

@@ -24,7 +24,7 @@ void DebugLinesRenderer::onCreated() {
     filter->mesh = mesh_;
     auto* renderer = sceneObject().getComponent<MeshRenderer>();
     if (!renderer) renderer = sceneObject().addComponent<MeshRenderer>();
-    if (auto m = Resources::loadMaterial(material)) renderer->materials = {m};
+    if (auto m = Resources::loadMaterial(engine().folders().assets, material)) renderer->materials = {m};
 }
 
 void DebugLinesRenderer::onAfterFrame() {

@@ -1,5 +1,7 @@
 #include "engine/render/ProceduralMesh.h"
 
+#include "engine/math/Noise.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -36,32 +38,6 @@ template <class Profile> void revolve(Mesh& m, int slices, int rows, Profile pro
             // Rows run from bottom to top; seen from outside, this order is clockwise.
             m.triangles.insert(m.triangles.end(), {i, i + w, i + 1, i + 1, i + w, i + w + 1});
         }
-}
-
-float hashNoise(std::uint32_t seed, int x, int y, int z) {
-    std::uint32_t h = seed * 0x9E3779B1u ^ static_cast<std::uint32_t>(x) * 0x85EBCA77u ^
-                      static_cast<std::uint32_t>(y) * 0xC2B2AE3Du ^
-                      static_cast<std::uint32_t>(z) * 0x27D4EB2Fu;
-    h ^= h >> 15;
-    h *= 0x2C1B3C6Du;
-    h ^= h >> 12;
-    return static_cast<float>(h & 0xFFFFFF) / static_cast<float>(0xFFFFFF);
-}
-
-float smoothNoise(std::uint32_t seed, Vector3 p) {
-    int x0 = static_cast<int>(std::floor(p.x)), y0 = static_cast<int>(std::floor(p.y)),
-        z0 = static_cast<int>(std::floor(p.z));
-    auto fade = [](float t) { return t * t * (3.0f - 2.0f * t); };
-    float fx = fade(p.x - static_cast<float>(x0)), fy = fade(p.y - static_cast<float>(y0)),
-          fz = fade(p.z - static_cast<float>(z0));
-    float v = 0.0f;
-    for (int dz = 0; dz < 2; ++dz)
-        for (int dy = 0; dy < 2; ++dy)
-            for (int dx = 0; dx < 2; ++dx) {
-                float w = (dx ? fx : 1 - fx) * (dy ? fy : 1 - fy) * (dz ? fz : 1 - fz);
-                v += w * hashNoise(seed, x0 + dx, y0 + dy, z0 + dz);
-            }
-    return v;
 }
 } // namespace
 
@@ -150,7 +126,7 @@ std::shared_ptr<Mesh> rock(std::uint32_t seed, float radius) {
     auto m = sphere(radius, 20, 12);
     for (Vector3& v : m->vertices) {
         Vector3 d = v.normalized();
-        float n = 0.6f * smoothNoise(seed, d * 1.7f) + 0.4f * smoothNoise(seed + 17u, d * 3.9f);
+        float n = 0.6f * noise::value(d * 1.7f, seed) + 0.4f * noise::value(d * 3.9f, seed + 17u);
         v = d * (radius * (0.7f + 0.55f * n));
     }
     // The noise depends on the direction alone, so the vertices along the seam stay together.

@@ -1,9 +1,8 @@
 #include "engine/render/Resources.h"
 
-#include "engine/core/AssetsFolder.h"
-
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
+#include "engine/core/PerFolder.h"
 #include "engine/render/GltfLoader.h"
 #include "engine/render/ProceduralMesh.h"
 
@@ -17,26 +16,27 @@ namespace engine::Resources {
 namespace {
 namespace fs = std::filesystem;
 
-std::map<std::string, std::shared_ptr<Material>>& materials() {
-    static std::map<std::string, std::shared_ptr<Material>> m;
-    return m;
-}
-std::map<std::string, std::shared_ptr<Texture>>& textures() {
-    static std::map<std::string, std::shared_ptr<Texture>> m;
-    return m;
-}
-std::map<std::string, std::shared_ptr<Mesh>>& meshes() {
-    static std::map<std::string, std::shared_ptr<Mesh>> m;
-    return m;
+/// What has been read from one assets folder.
+struct Cache {
+    explicit Cache(const fs::path&) {}
+    std::map<std::string, std::shared_ptr<Material>> materials;
+    std::map<std::string, std::shared_ptr<Texture>> textures;
+    std::map<std::string, std::shared_ptr<Mesh>> meshes;
+};
+
+std::string path(const fs::path& assets, const std::string& relative) {
+    return (assets / relative).string();
 }
 
 /// The kind of resource other than a material that carries `name`, or "" when none does.
-std::string otherKindOf(const std::string& name) {
-    if (fs::exists(path("textures/" + name + ".png")) || fs::is_directory(path("textures/" + name)))
+std::string otherKindOf(const fs::path& assets, const std::string& name) {
+    if (fs::exists(path(assets, "textures/" + name + ".png")) ||
+        fs::is_directory(path(assets, "textures/" + name)))
         return "texture";
-    if (fs::exists(path("meshes/" + name + ".gltf")) || fs::exists(path("meshes/" + name + ".glb")))
+    if (fs::exists(path(assets, "meshes/" + name + ".gltf")) ||
+        fs::exists(path(assets, "meshes/" + name + ".glb")))
         return "mesh";
-    if (fs::exists(path("templates/" + name + ".json"))) return "template";
+    if (fs::exists(path(assets, "templates/" + name + ".json"))) return "template";
     return "";
 }
 
@@ -47,7 +47,7 @@ const Json& section(const Json& j, const char* key) {
     return it == j.end() ? empty : *it;
 }
 
-Material readMaterial(const std::string& name, const std::string& file) {
+Material readMaterial(const fs::path& assets, const std::string& name, const std::string& file) {
     std::ifstream in(file);
     Json j;
     try {
@@ -57,7 +57,7 @@ Material readMaterial(const std::string& name, const std::string& file) {
     }
     try {
         const std::string shaderName = j.at("shader").get<std::string>();
-        auto shader = Shader::find(shaderName);
+        auto shader = Shader::find(assets, shaderName);
         if (!shader) throw EngineError("unknown shader '" + shaderName + "'");
         Material m(shader);
         m.name = name;
@@ -70,7 +70,7 @@ Material readMaterial(const std::string& name, const std::string& file) {
         for (auto& [k, v] : section(j, "scales").items())
             m.setTextureScale(k, v.get<Vector2>());
         for (auto& [k, v] : section(j, "textures").items()) {
-            auto t = loadTexture(v.get<std::string>());
+            auto t = loadTexture(assets, v.get<std::string>());
             if (!t) throw EngineError("texture '" + v.get<std::string>() + "' of " + k + " not found");
             m.setTexture(k, t);
         }
@@ -81,39 +81,28 @@ Material readMaterial(const std::string& name, const std::string& file) {
 }
 } // namespace
 
-std::string root() {
-    return assetsFolder().string();
-}
-void setRoot(const std::string& folder) {
-    setAssetsFolder(folder);
-    clearCache();
-}
-std::string path(const std::string& relative) {
-    return (assetsFolder() / relative).string();
-}
-
-std::shared_ptr<Material> loadMaterial(const std::string& name) {
-    auto& cache = materials();
+std::shared_ptr<Material> loadMaterial(const fs::path& assets, const std::string& name) {
+    auto& cache = perFolder<Cache>(assets).materials;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    const std::string file = path("materials/" + name + ".json");
+    const std::string file = path(assets, "materials/" + name + ".json");
     if (!fs::exists(file)) {
-        std::string other = otherKindOf(name);
+        std::string other = otherKindOf(assets, name);
         if (!other.empty()) throw EngineError("resource '" + name + "' is a " + other + ", not a material");
         return nullptr;
     }
-    auto m = std::make_shared<Material>(readMaterial(name, file));
+    auto m = std::make_shared<Material>(readMaterial(assets, name, file));
     cache[name] = m;
     return m;
 }
 
-std::shared_ptr<Texture> loadTexture(const std::string& name) {
-    auto& cache = textures();
+std::shared_ptr<Texture> loadTexture(const fs::path& assets, const std::string& name) {
+    auto& cache = perFolder<Cache>(assets).textures;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     std::shared_ptr<Texture> t;
-    if (fs::exists(path("textures/" + name + ".png")))
-        t = Texture::loadFile(path("textures/" + name + ".png"));
-    else if (fs::is_directory(path("textures/" + name)))
-        t = Texture::loadCube(path("textures/" + name));
+    if (fs::exists(path(assets, "textures/" + name + ".png")))
+        t = Texture::loadFile(path(assets, "textures/" + name + ".png"));
+    else if (fs::is_directory(path(assets, "textures/" + name)))
+        t = Texture::loadCube(path(assets, "textures/" + name));
     else
         return nullptr;
     t->name = name;
@@ -121,12 +110,12 @@ std::shared_ptr<Texture> loadTexture(const std::string& name) {
     return t;
 }
 
-std::shared_ptr<Mesh> loadMesh(const std::string& name) {
+std::shared_ptr<Mesh> loadMesh(const fs::path& assets, const std::string& name) {
     if (auto m = ProceduralMesh::byName(name)) return m;
-    auto& cache = meshes();
+    auto& cache = perFolder<Cache>(assets).meshes;
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     for (const char* ext : {".gltf", ".glb"}) {
-        const std::string file = path("meshes/" + name + ext);
+        const std::string file = path(assets, "meshes/" + name + ext);
         if (fs::exists(file)) {
             auto m = GltfLoader::load(file);
             m->name = name;
@@ -137,10 +126,11 @@ std::shared_ptr<Mesh> loadMesh(const std::string& name) {
     return nullptr;
 }
 
-void clearCache() {
-    materials().clear();
-    textures().clear();
-    meshes().clear();
+void clearCache(const fs::path& assets) {
+    Cache& cache = perFolder<Cache>(assets);
+    cache.materials.clear();
+    cache.textures.clear();
+    cache.meshes.clear();
 }
 
 } // namespace engine::Resources

@@ -4,31 +4,27 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace engine {
 
-/// Render assets by resource name, read once from the assets folder and shared:
-///   materials  "Skybox2_7/Skybox2_7"  -> assets/materials/Skybox2_7/Skybox2_7.json
-///   textures   "rock"                 -> assets/textures/rock.png (a folder of six faces: a cube map)
-///   meshes     "box", "rock:3"        -> built in; other names -> assets/meshes/<name>.gltf
+/// Render assets of an assets folder by resource name, read once per folder and shared:
+///   materials  "Skybox2_7/Skybox2_7"  -> <assets>/materials/Skybox2_7/Skybox2_7.json
+///   textures   "rock"                 -> <assets>/textures/rock.png (a folder of six faces: a cube map)
+///   meshes     "box", "rock:3"        -> built in; other names -> <assets>/meshes/<name>.gltf
+/// Behaviours pass their engine's folder (engine().folders().assets).
 namespace Resources {
-/// The assets folder (engine::assetsFolder()).
-std::string root();
-void setRoot(const std::string& folder);
-/// root() + "/" + relative.
-std::string path(const std::string& relative);
-
 /// The material of that name; nullptr when no resource has that name. Throws EngineError when
 /// the name belongs to another kind of resource or the file is malformed.
-std::shared_ptr<Material> loadMaterial(const std::string& name);
+std::shared_ptr<Material> loadMaterial(const std::filesystem::path& assets, const std::string& name);
 /// The texture or cube map of that name; nullptr when there is none.
-std::shared_ptr<Texture> loadTexture(const std::string& name);
+std::shared_ptr<Texture> loadTexture(const std::filesystem::path& assets, const std::string& name);
 /// The mesh of that name; nullptr when there is none.
-std::shared_ptr<Mesh> loadMesh(const std::string& name);
-/// Forgets every cached asset (tests that edit assets use it).
-void clearCache();
+std::shared_ptr<Mesh> loadMesh(const std::filesystem::path& assets, const std::string& name);
+/// Forgets every asset cached from `assets` (tests that edit assets use it).
+void clearCache(const std::filesystem::path& assets);
 } // namespace Resources
 
 } // namespace engine

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
 namespace engine {
 
-/// A GL ES 3.0 program's sources, found by name as assets/shaders/<name>.vert and .frag; a
+/// A GL ES 3.0 program's sources, found by name as <assets>/shaders/<name>.vert and .frag; a
 /// full-screen pass (image filters) may leave out the .vert and gets FullScreen.vert.
 /// Materials refer to shaders; the GL backend compiles each once.
 struct Shader {
@@ -14,7 +15,7 @@ struct Shader {
     std::string fragmentSource;
 
     /// The shader of that name, loaded once; nullptr when there is none.
-    static std::shared_ptr<Shader> find(const std::string& name);
+    static std::shared_ptr<Shader> find(const std::filesystem::path& assets, const std::string& name);
 };
 
 } // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <list>
 #include <set>
@@ -66,6 +68,7 @@ public:
         }
         throw EngineError("no object at path '" + path + "'");
     }
+    std::filesystem::path assetsFolder() const override { return scene_.engine().folders().assets; }
 
 private:
     Scene& scene_;
@@ -79,6 +82,7 @@ struct ComponentReferences : ReferenceResolver {
         : paths(paths), object(object), type(std::move(type)) {}
     SceneObject* resolve(const std::string& path) override { return paths.resolve(path); }
     std::string pathOf(const SceneObject& target) const override { return paths.pathOf(target); }
+    std::filesystem::path assetsFolder() const override { return paths.assetsFolder(); }
 
     ReferenceResolver& paths;
     const SceneObject& object;
@@ -286,6 +290,7 @@ struct TemplateResolver : ReferenceResolver {
     SceneObject* base = nullptr;
     explicit TemplateResolver(Scene& s) : scene(s) {}
     SceneObject* resolve(const std::string& path) override { return PathResolver(scene, base).resolve(path); }
+    std::filesystem::path assetsFolder() const override { return scene.engine().folders().assets; }
 };
 
 /// Undoes a failed build: destroys every object made since the scene had `before` objects
@@ -486,6 +491,20 @@ Json dumpObject(const SceneObject& object) {
     return o;
 }
 
+namespace {
+void fixDigits(Json& j) {
+    if (j.is_number_float()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", DumpDigits, j.get<double>());
+        const double fixed = std::strtod(text, nullptr);
+        j = fixed == 0.0 ? 0.0 : fixed;
+    } else if (j.is_structured()) {
+        for (Json& item : j)
+            fixDigits(item);
+    }
+}
+} // namespace
+
 Json dumpScene(const Scene& scene) {
     Json s;
     s["name"] = scene.name();
@@ -495,6 +514,7 @@ Json dumpScene(const Scene& scene) {
     for (const SceneObject* root : scene.rootObjects())
         objects.push_back(dumpObject(*root));
     s["objects"] = std::move(objects);
+    fixDigits(s);
     return s;
 }
 

@@ -69,8 +69,12 @@ Json parseJson(const std::string& text, const std::string& fileName);
 /// Reads a whole JSON file; throws EngineError naming the file on a read or parse failure.
 Json readJsonFile(const std::filesystem::path& file);
 
-/// The live scene as data: objects, tags, transforms, components and their fields.
+/// The live scene as data: objects, tags, transforms, components and their fields. Fractional
+/// numbers are written with DumpDigits significant digits and no negative zero, so that a run
+/// gives the same text wherever the last bits of its arithmetic differ, and the text reads back
+/// as the same scene.
 Json dumpScene(const Scene& scene);
+inline constexpr int DumpDigits = 6;
 /// One object and its descendants as data.
 Json dumpObject(const SceneObject& object);
 

@@ -1,6 +1,5 @@
 #include "engine/timeline/TimelineAsset.h"
 
-#include "engine/core/AssetsFolder.h"
 #include "engine/core/Numbers.h"
 
 #include <algorithm>
@@ -67,13 +66,14 @@ std::shared_ptr<TimelineAsset> TimelineAsset::FromJson(const Json& j) {
     return asset;
 }
 
-std::shared_ptr<TimelineAsset> TimelineAsset::Load(const std::string& name) {
+std::shared_ptr<TimelineAsset> TimelineAsset::Load(const std::filesystem::path& assets,
+                                                   const std::string& name) {
     const bool plain =
         !name.empty() && name.front() != '.' && std::all_of(name.begin(), name.end(), [](char c) {
             return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
         });
     if (!plain) throw std::invalid_argument("timeline name '" + name + "' is not a plain file name");
-    const auto file = assetsFolder() / "timelines" / (name + ".json");
+    const auto file = assets / "timelines" / (name + ".json");
     std::ifstream in(file);
     if (!in) throw std::runtime_error("timeline not found: " + file.string());
     try {

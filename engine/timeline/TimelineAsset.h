@@ -3,6 +3,7 @@
 #include "engine/core/Json.h"
 #include "engine/timeline/Playable.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,7 +75,7 @@ public:
     static std::shared_ptr<TimelineAsset> FromJson(const Json& j);
     /// The sequence <assets>/timelines/<name>.json; the name is a plain file name (letters,
     /// digits, '_', '-', '.'), so it cannot reach outside that folder.
-    static std::shared_ptr<TimelineAsset> Load(const std::string& name);
+    static std::shared_ptr<TimelineAsset> Load(const std::filesystem::path& assets, const std::string& name);
 };
 
 /// A track type made from a template clip behaviour: each clip reads "template" into a copy of

@@ -28,7 +28,8 @@ void TimelinePlayer::onFirstFrame() {
 }
 
 void TimelinePlayer::Play() {
-    if (!asset && !timelineAsset.empty()) asset = TimelineAsset::Load(timelineAsset);
+    if (!asset && !timelineAsset.empty())
+        asset = TimelineAsset::Load(engine().folders().assets, timelineAsset);
     if (!asset) throw EngineError("TimelinePlayer on '" + sceneObject().name + "' has no timeline");
     buildGraph();
     playing_ = true;

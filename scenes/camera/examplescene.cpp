@@ -20,7 +20,7 @@ std::string examplescene::skyName(int n) {
 
 void examplescene::selectSky(const std::string& resourceName) {
     // Another kind of resource under the name throws: the engine reports it.
-    current = engine::Resources::loadMaterial(resourceName);
+    current = engine::Resources::loadMaterial(engine().folders().assets, resourceName);
     engine::RenderSettings::of(engine()).skybox = current;
 }
 

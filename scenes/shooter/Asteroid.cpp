@@ -18,7 +18,7 @@ void Asteroid::onFirstFrame() {
     const float strength = random.range(3.0f, 5.0f);
     requireComponent<engine::RigidBody>().addForce(direction * strength, engine::ForceMode::Impulse);
 
-    deathTimer = sceneObject().addComponent<Timer>();
+    deathTimer = sceneObject().addComponent<engine::Timer>();
     deathTimer->Duration(RockLifespanSeconds);
     deathTimer->Run();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Timer.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Timer.h"
 
 namespace showcase {
 
@@ -21,7 +21,7 @@ public:
 private:
     void removeWhenDue();
 
-    engine::Handle<Timer> deathTimer;
+    engine::Handle<engine::Timer> deathTimer;
 };
 
 } // namespace showcase

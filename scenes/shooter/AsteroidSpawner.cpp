@@ -8,7 +8,7 @@ namespace showcase {
 static const auto reg = engine::ComponentType<AsteroidSpawner>("AsteroidSpawner");
 
 void AsteroidSpawner::onFirstFrame() {
-    spawnTimer = sceneObject().addComponent<Timer>();
+    spawnTimer = sceneObject().addComponent<engine::Timer>();
     spawnTimer->Duration(engine().random().range(MinSpawnDelay, MaxSpawnDelay));
     spawnTimer->Run();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Timer.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Timer.h"
 
 namespace showcase {
 
@@ -23,7 +23,7 @@ private:
     void SpawnAsteroid3();
     void spawnAsteroid(const char* templateName);
 
-    engine::Handle<Timer> spawnTimer;
+    engine::Handle<engine::Timer> spawnTimer;
 };
 
 } // namespace showcase

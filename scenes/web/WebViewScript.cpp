@@ -71,8 +71,8 @@ engine::Routine WebViewScript::Start() {
     }
     for (const std::string ext : CopiedExtensions) {
         const std::string name = replaceAll(Url, ".html", ext);
-        const std::string source = engine::joinPath(engine::packagedAssetsFolder(), name);
-        const std::string destination = engine::joinPath(engine::persistentDataFolder().string(), name);
+        const std::string source = engine::joinPath(eng.folders().packagedFolder(), name);
+        const std::string destination = engine::joinPath(eng.folders().data.string(), name);
         std::optional<std::vector<std::uint8_t>> bytes;
         co_await fetchPackaged(source, bytes);
         // A file that could not be read is not written: an older copy stays as it was.

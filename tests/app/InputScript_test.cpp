@@ -73,6 +73,29 @@ TEST(InputScript, MalformedEntriesAreRefusedNamingTheEntry) {
     }
 }
 
+// Key names are read without regard to case, a bare digit is its number key, and a name no key
+// has is refused with the file, the event and the name.
+TEST(InputScript, KeyNamesIgnoreCaseTakeBareDigitsAndRefuseUnknownNames) {
+    const InputScript script = InputScript::parse(
+        Json::parse(R"({"events": [{"frame": 1, "keyDown": "leftshift"}, {"frame": 1, "keyDown": "7"},
+                                   {"frame": 1, "keyDown": "SPACE"}]})"),
+        "keys.json");
+    testing_support::TestEngine engine;
+    EXPECT_TRUE(script.apply(engine, 1).empty());
+    engine.frames(1);
+    EXPECT_TRUE(engine.input().getKey(engine::KeyCode::LeftShift));
+    EXPECT_TRUE(engine.input().getKey(engine::KeyCode::Alpha7));
+    EXPECT_TRUE(engine.input().getKey(engine::KeyCode::Space));
+    try {
+        InputScript::parse(
+            Json::parse(R"({"events": [{"frame": 1, "key": "W"}, {"frame": 2, "keyUp": "Shift"}]})"),
+            "keys.json");
+        ADD_FAILURE() << "accepted";
+    } catch (const engine::EngineError& e) {
+        EXPECT_STREQ(e.what(), "keys.json: event 1: unknown key 'Shift'");
+    }
+}
+
 TEST(InputScript, TheLastFrameLeavesRoomForEventsOneFrameLater) {
     const InputScript script = InputScript::parse(
         Json::parse(R"({"events": [{"frame": 9223372036854775805, "tap": [1, 2], "finger": 2147483647}]})"),

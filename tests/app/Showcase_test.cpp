@@ -29,6 +29,22 @@ RunResult showcase(const std::string& args, const std::string& prefix = "") {
     return {WEXITSTATUS(status), out};
 }
 
+/// The POSIX `cksum` of some bytes (CRC-32 over the bytes and then their length), as the tool
+/// prints it: "<crc> <length>".
+std::string cksum(const std::string& bytes) {
+    std::uint32_t crc = 0;
+    auto add = [&crc](unsigned char byte) {
+        crc ^= static_cast<std::uint32_t>(byte) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    };
+    for (char c : bytes)
+        add(static_cast<unsigned char>(c));
+    for (std::size_t n = bytes.size(); n; n >>= 8)
+        add(static_cast<unsigned char>(n & 0xFF));
+    return std::to_string(~crc) + " " + std::to_string(bytes.size());
+}
+
 fs::path tempFile(const std::string& name) {
     return fs::temp_directory_path() / ("showcase-test-" + std::to_string(::getpid()) + "-" + name);
 }
@@ -126,6 +142,33 @@ TEST(ShowcaseBinary, AFailedScriptedCallOrAMissingDisplayFailsTheRun) {
     r = showcase("--window --frames 1 --log /dev/null", "env -u DISPLAY -u WAYLAND_DISPLAY ");
     EXPECT_EQ(r.code, 1) << r.output;
     EXPECT_NE(r.output.find("--window needs a display"), std::string::npos) << r.output;
+}
+
+// Without SHOWCASE_ASSETS, from a working folder that has no assets, the built binary finds the
+// assets above it.
+TEST(ShowcaseBinary, FindsItsAssetsFromAnyWorkingFolder) {
+    const std::string fromRoot = "cd / && env -u SHOWCASE_ASSETS ";
+    RunResult r = showcase("--list-scenes", fromRoot);
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("1\tSpace"), std::string::npos) << r.output;
+}
+
+// The space scene after ten seconds at seed 7, as a checksum of its dump: a change in the frame
+// order, the physics, the random draws or the scene data shows here.
+TEST(ShowcaseBinary, TheSpaceSceneAtSeedSevenEndsInThePinnedState) {
+    const std::string pinned = "1229011053 62527";
+    const fs::path dump = tempFile("space.json");
+    const std::string args =
+        "--headless --size 160x90 --scene 1 --frames 600 --seed 7 --log /dev/null --dump-scene ";
+    const RunResult r = showcase(args + dump.string());
+    ASSERT_EQ(r.code, 0) << r.output;
+    std::ifstream in(dump);
+    std::stringstream text;
+    text << in.rdbuf();
+    fs::remove(dump);
+    EXPECT_EQ(cksum(text.str()), pinned)
+        << "The space scene ends differently. If that is meant, pin the value this prints:\n"
+        << "  build/showcase " << args << "space.json && cksum space.json";
 }
 
 TEST(ShowcaseBinary, TheSameSeedGivesTheSameSpaceSceneEveryRun) {

@@ -34,7 +34,7 @@ TEST_F(SineWaveFixture, FilterDisplacesRowsAndKeepsTheColours) {
     frame();
     const auto plain = pixels;
     auto* wave = cam->sceneObject().addComponent<SineWave>();
-    wave->SineWaveShader = Shader::find("SineWave");
+    wave->SineWaveShader = Shader::find(engine::Folders::processDefaults().assets, "SineWave");
     wave->setAmplitude(1.0f); // before start: kept, and reset at start
     frame();
     ASSERT_NE(wave->material(), nullptr);
@@ -64,7 +64,7 @@ TEST_F(SineWaveFixture, FilterDisplacesRowsAndKeepsTheColours) {
 
 TEST_F(SineWaveFixture, BeforeStartTheDestinationIsLeftUntouched) {
     auto* wave = eng.createObject("Lone")->addComponent<SineWave>();
-    wave->SineWaveShader = Shader::find("SineWave");
+    wave->SineWaveShader = Shader::find(engine::Folders::processDefaults().assets, "SineWave");
     wave->setEnabled(false); // never started
     auto source = backend->acquireImage(32, 32);
     auto destination = backend->acquireImage(32, 32);

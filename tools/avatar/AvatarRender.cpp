@@ -2,6 +2,7 @@
 
 #include "avatar/definition/DynamicCharacterAvatar.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Numbers.h"
 #include "engine/platform/GlContext.h"
 #include "engine/render/Camera.h"
@@ -99,7 +100,7 @@ Options parse(const std::vector<std::string>& args) {
 /// A headless GL context, its backend, and an engine drawing into it.
 struct Canvas {
     std::unique_ptr<engine::GlContext> gl = engine::createHeadlessGlContext();
-    engine::GlBackend backend;
+    engine::GlBackend backend{engine::Folders::processDefaults().assets};
     engine::Engine eng;
 
     Canvas(int width, int height) {
@@ -188,7 +189,7 @@ int renderScene(const Options& o, const engine::Json& scene, std::chrono::steady
     if (o.viewGiven)
         throw std::invalid_argument("--view frames an avatar; a scene is drawn through its own cameras");
     Canvas canvas(o.width, o.height);
-    engine::JsonContent content(engine::Resources::root());
+    engine::JsonContent content(canvas.eng.folders().assets);
     content.buildScene(scene, o.positional[0], canvas.eng.scene());
     settleAvatars(canvas.eng, std::max(o.frames, SceneMinFrames), SceneMinFrames);
     canvas.eng.step(ToolFrameSeconds);

@@ -11,6 +11,7 @@
 #include "avatar/registry/ZELAssetIndexer.h"
 #include "avatar/registry/ZELGlobalContext.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
 #include "engine/core/Numbers.h"
 #include "tools/avatar/AvatarExport.h"
 #include "tools/avatar/AvatarForms.h"
@@ -200,6 +201,10 @@ int dna(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    // The assets of this binary, whatever the working folder; every engine of the tool uses them.
+    engine::Folders folders = engine::Folders::processDefaults();
+    folders.assets = engine::findAssetsFolder(argc > 0 ? argv[0] : "");
+    engine::Folders::setProcessDefaults(std::move(folders));
     try {
         if (args.empty()) throw UsageError("no command given");
         const std::string command = args.front();

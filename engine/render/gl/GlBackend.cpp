@@ -94,7 +94,7 @@ struct GlBackend::GpuTexture {
     std::uint64_t lastUsed = 0;
 };
 
-GlBackend::GlBackend() {
+GlBackend::GlBackend(std::filesystem::path assets) : assets_(std::move(assets)) {
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &overlayVao_);
     glGenBuffers(1, &overlayVbo_);
@@ -343,7 +343,7 @@ GlBackend::Program& GlBackend::program(const Shader& shader) {
 }
 
 GlBackend::Program& GlBackend::builtin(const std::string& name) {
-    auto s = Shader::find(name);
+    auto s = Shader::find(assets_, name);
     if (!s) throw EngineError("built-in shader '" + name + "' is missing from the assets");
     return program(*s);
 }
@@ -700,7 +700,7 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         bool transparent;
         float distance;
     };
-    if (!fallback_) fallback_ = std::make_unique<Material>(Shader::find("Standard"));
+    if (!fallback_) fallback_ = std::make_unique<Material>(Shader::find(assets_, "Standard"));
     const Material* fallback = fallback_.get();
     std::vector<Item> items;
     for (Renderer* r : scene.renderers) {

@@ -6,6 +6,7 @@
 #include "engine/render/Shader.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,7 +23,8 @@ class Texture;
 /// for its whole life.
 class GlBackend : public RenderBackend {
 public:
-    GlBackend();
+    /// Its own shaders (shadows, text, blits, overlays) come from `assets`.
+    explicit GlBackend(std::filesystem::path assets);
     ~GlBackend() override;
 
     void beginFrame(int width, int height, const RenderFeatures& features) override;
@@ -44,6 +46,7 @@ public:
     static std::string rendererName();
 
 private:
+    std::filesystem::path assets_;
     struct Program;
     struct MeshBuffers;
     struct GpuTexture;

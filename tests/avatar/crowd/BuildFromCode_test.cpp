@@ -3,7 +3,7 @@
 #include "avatar/crowd/Preloader.h"
 #include "avatar/crowd/ZELPlayOnAwake.h"
 #include "avatar/crowd/ZELRemoveComponents.h"
-#include "engine/core/AssetsFolder.h"
+#include "engine/core/Folders.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/serial/JsonContent.h"
 #include "engine/ui/Text.h"
@@ -44,7 +44,7 @@ TEST_F(BuildFromCodeTest, CompressedTextWithBarSeparatorsIsOneEntryAndCarriesNot
 }
 
 TEST_F(BuildFromCodeTest, ATemplateAvatarTakesThePresetOrThePackedRecipeText) {
-    eng.setContent(std::make_unique<engine::JsonContent>(engine::assetsFolder()));
+    eng.setContent(std::make_unique<engine::JsonContent>(engine::Folders::processDefaults().assets));
     // Packed recipe text of a built avatar with its own race, wardrobe and DNA.
     auto* source = addAvatar("HumanMale", "Source");
     source->preloadWardrobeRecipes.recipes.clear();

@@ -1,7 +1,7 @@
 #include "avatar/core/ZELExceptions.h"
 #include "avatar/crowd/ZELCrowdRandomSet.h"
 #include "avatar/crowd/ZELCrowdSets.h"
-#include "engine/core/AssetsFolder.h"
+#include "engine/core/Folders.h"
 #include "tests/avatar/core/AvatarFixture.h"
 #include "tests/avatar/crowd/ScriptedRandom.h"
 

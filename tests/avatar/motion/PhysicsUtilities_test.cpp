@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <filesystem>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -84,12 +88,15 @@ TEST_F(ForceApplierTest, WithoutABodyItWarnsOnce) {
 }
 
 TEST(CollisionMatrixFixer, RagdollOnLayerNineWithoutNoCollisions) {
-    std::array<std::string, engine::LayerMask::LayerCount> names{};
-    names[0] = "Default";
-    names[9] = "Ragdoll";
-    engine::LayerMask::setNames(names);
+    // An assets folder of its own whose layers name "Ragdoll" on 9 and no "NoCollisions".
+    const auto assets = std::filesystem::path(testing::TempDir()) / "fixer-assets";
+    std::filesystem::create_directories(assets / "settings");
+    std::ofstream(assets / "settings/layers.json")
+        << R"({"layers": ["Default", "", "", "", "", "", "", "", "",
+                                                                     "Ragdoll"]})";
     engine::Physics::resetLayerCollisions();
     testing_support::TestEngine eng;
+    eng.folders().assets = assets;
     eng.createObject("Fixer")->addComponent<avatar::CollisionMatrixFixer>();
     eng.frames(1);
     EXPECT_EQ(avatar::CollisionMatrixFixer::_defaultRagdollLayer, 9);
@@ -103,10 +110,11 @@ TEST(CollisionMatrixFixer, RagdollOnLayerNineWithoutNoCollisions) {
     EXPECT_TRUE(engine::Physics::layersCollide(10, 0));
     EXPECT_TRUE(engine::Physics::layersCollide(8, 11));
     engine::Physics::resetLayerCollisions();
-    const char* assets = std::getenv("SHOWCASE_ASSETS");
-    engine::LayerMask::loadNames(std::string(assets ? assets : "assets") + "/settings/layers.json");
-    EXPECT_EQ(engine::LayerMask::nameToLayer("Ragdoll"), 12);
-    EXPECT_EQ(engine::LayerMask::nameToLayer("NoCollisions"), 13);
+    // The app's own folder names both.
+    const auto& app = engine::Folders::processDefaults().assets;
+    EXPECT_EQ(engine::LayerMask::nameToLayer(app, "Ragdoll"), 12);
+    EXPECT_EQ(engine::LayerMask::nameToLayer(app, "NoCollisions"), 13);
+    std::filesystem::remove_all(assets);
 }
 
 TEST(ClothAccelerationPanel, SlidersSetTheAvatarsCloth) {

@@ -1,6 +1,6 @@
 #include "avatar/registry/AvatarAssetReader.h"
 #include "avatar/registry/ZELAssetIndexer.h"
-#include "engine/core/AssetsFolder.h"
+#include "engine/core/Folders.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TEST(AssetIndex, TheCommittedIndexListsEveryFolderThatHoldsAvatarRecords) {
-    const fs::path avatar = engine::assetsFolder() / "avatar";
+    const fs::path avatar = engine::Folders::processDefaults().assets / "avatar";
     const std::vector<fs::path> listed = AvatarAssetReader::ReadIndex(avatar);
     for (const auto& e : fs::recursive_directory_iterator(avatar)) {
         if (!e.is_regular_file() || e.path().extension() != ".json") continue;

@@ -1,5 +1,5 @@
 #include "avatar/registry/ZELAssetIndexer.h"
-#include "engine/core/AssetsFolder.h"
+#include "engine/core/Folders.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,14 @@ namespace {
 
 TEST(SlotMeshLoading, TheIndexReadsNoMeshUntilASlotsMeshIsUsed) {
     ZELAssetIndexer indexer;
-    indexer.LoadFolder(engine::assetsFolder() / "avatar");
+    indexer.LoadFolder(engine::Folders::processDefaults().assets / "avatar");
     const auto slots = indexer.GetAllAssets<SlotDataAsset>();
     ASSERT_EQ(slots.size(), 38u);
     for (const auto& s : slots) {
         EXPECT_FALSE(s->MeshLoaded()) << s->slotName;
         // Binary glTF: the file begins with the magic "glTF".
-        std::ifstream in(engine::assetsFolder() / "avatar" / s->meshFile, std::ios::binary);
+        std::ifstream in(engine::Folders::processDefaults().assets / "avatar" / s->meshFile,
+                         std::ios::binary);
         char magic[4] = {};
         in.read(magic, 4);
         EXPECT_EQ(std::string(magic, 4), "glTF") << s->meshFile;

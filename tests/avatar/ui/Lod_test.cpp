@@ -144,7 +144,8 @@ TEST_F(Lod, PresetSetsSkyAndAmbientWhenActivatedAndHelperShowsItsPanel) {
     auto* o = eng.createObject("Preset");
     o->setActive(false);
     auto* preset = o->addComponent<EnvPreset>();
-    preset->skyboxMaterial = engine::Resources::loadMaterial("Skybox2_1/Skybox2_1");
+    preset->skyboxMaterial =
+        engine::Resources::loadMaterial(engine::Folders::processDefaults().assets, "Skybox2_1/Skybox2_1");
     preset->ambientIntensity = 0.4f;
     o->setActive(true);
     EXPECT_EQ(settings.skybox, preset->skyboxMaterial);

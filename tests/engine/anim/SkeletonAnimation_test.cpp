@@ -1,6 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/SkeletonAnimation.h"
-#include "engine/core/AssetsFolder.h"
+#include "engine/core/Folders.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,34 +1,42 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 
+#include "engine/core/Folders.h"
 #include "engine/core/Object.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 using namespace engine;
 
+namespace {
+const std::filesystem::path& appAssets() {
+    return Folders::processDefaults().assets;
+}
+} // namespace
+
 TEST(LayerMaskTest, NamesComeFromTheProjectSettings) {
-    EXPECT_EQ(LayerMask::nameToLayer("Default"), 0);
-    EXPECT_EQ(LayerMask::nameToLayer("Ignore Raycast"), Physics::IgnoreRaycastLayer);
-    EXPECT_EQ(LayerMask::nameToLayer("Enemy"), 9);
-    EXPECT_EQ(LayerMask::layerToName(9), "Enemy");
+    EXPECT_EQ(LayerMask::nameToLayer(appAssets(), "Default"), 0);
+    EXPECT_EQ(LayerMask::nameToLayer(appAssets(), "Ignore Raycast"), Physics::IgnoreRaycastLayer);
+    EXPECT_EQ(LayerMask::nameToLayer(appAssets(), "Enemy"), 9);
+    EXPECT_EQ(LayerMask::layerToName(appAssets(), 9), "Enemy");
     for (const char* unknown : {"", "enemy", "Nope", "Enemy "})
-        EXPECT_EQ(LayerMask::nameToLayer(unknown), -1) << unknown;
-    EXPECT_EQ(LayerMask::layerToName(40), "");
-    EXPECT_EQ(LayerMask::getMask({"Default", "Enemy", "Nope"}), (1 << 0) | (1 << 9));
+        EXPECT_EQ(LayerMask::nameToLayer(appAssets(), unknown), -1) << unknown;
+    EXPECT_EQ(LayerMask::layerToName(appAssets(), 40), "");
+    EXPECT_EQ(LayerMask::getMask(appAssets(), {"Default", "Enemy", "Nope"}), (1 << 0) | (1 << 9));
 }
 
 TEST(LayerMaskTest, BadLayerFilesAreRefusedAndKeepTheNames) {
     const std::string path = testing::TempDir() + "layers_test.json";
     for (const char* text : {"{not json", R"({"layers": "Default"})", R"({"layers": [1, 2]})", R"([])"}) {
         std::ofstream(path) << text;
-        EXPECT_THROW(LayerMask::loadNames(path), EngineError) << text;
-        EXPECT_EQ(LayerMask::nameToLayer("Enemy"), 9) << text;
+        EXPECT_THROW(LayerMask::loadNames(appAssets(), path), EngineError) << text;
+        EXPECT_EQ(LayerMask::nameToLayer(appAssets(), "Enemy"), 9) << text;
     }
-    EXPECT_THROW(LayerMask::loadNames(testing::TempDir() + "missing.json"), EngineError);
+    EXPECT_THROW(LayerMask::loadNames(appAssets(), testing::TempDir() + "missing.json"), EngineError);
     std::remove(path.c_str());
 }
 

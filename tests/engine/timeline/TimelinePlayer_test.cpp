@@ -140,8 +140,10 @@ TEST_F(TimelineTest, BadAssetsAreRefusedWithAClearReason) {
     EXPECT_THROW(
         TimelineAsset::FromJson({{"tracks", {{{"type", "CountingTrack"}, {"clips", {{{"duration", -1}}}}}}}}),
         std::invalid_argument);
-    EXPECT_THROW(TimelineAsset::Load("../scenes/build"), std::invalid_argument);
-    EXPECT_THROW(TimelineAsset::Load("NoSuchTimeline"), std::runtime_error);
+    EXPECT_THROW(TimelineAsset::Load(engine::Folders::processDefaults().assets, "../scenes/build"),
+                 std::invalid_argument);
+    EXPECT_THROW(TimelineAsset::Load(engine::Folders::processDefaults().assets, "NoSuchTimeline"),
+                 std::runtime_error);
 }
 
 } // namespace

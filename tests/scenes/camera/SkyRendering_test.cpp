@@ -17,7 +17,8 @@ struct SkyFixture : GlFixture {
         cam->clearFlags = ClearFlags::Skybox;
     }
     std::shared_ptr<Material> sky(int n) {
-        auto m = Resources::loadMaterial(showcase::examplescene::skyName(n));
+        auto m = Resources::loadMaterial(engine::Folders::processDefaults().assets,
+                                         showcase::examplescene::skyName(n));
         EXPECT_NE(m, nullptr);
         m->setFloat("_Rotation", 0);
         return m;

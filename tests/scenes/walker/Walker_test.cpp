@@ -212,7 +212,8 @@ TEST(Props, SpinRatesAndLavaScroll) {
     turn->transform().setEulerAngles({20, 0, 0});
     SceneObject* lava = engine.createObject("Lava");
     auto* renderer = lava->addComponent<MeshRenderer>();
-    auto shared = std::make_shared<Material>(Shader::find("Unlit"));
+    auto shared =
+        std::make_shared<Material>(Shader::find(engine::Folders::processDefaults().assets, "Unlit"));
     shared->setTextureOffset("_MainTex", {0.5f, 0.25f});
     renderer->setSharedMaterial(shared);
     auto* scroll = lava->addComponent<LavaAnimator>();

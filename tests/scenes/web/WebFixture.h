@@ -42,8 +42,8 @@ struct WebFixture : ::testing::Test {
         data = root / "data with space";
         std::filesystem::create_directories(packaged);
         std::filesystem::create_directories(data);
-        engine::setPackagedAssetsFolder(packaged.string());
-        engine::setPersistentDataFolder(data);
+        eng.folders().packaged = packaged.string();
+        eng.folders().data = data;
         eng.addSystem(std::make_unique<engine::RenderSystem>(eng));
         eng.addSystem(std::make_unique<engine::WebViewSystem>(eng));
         eng.addSystem(std::make_unique<engine::UiSystem>(eng));

@@ -48,7 +48,7 @@ TEST_F(WebScene, LocalPageFromAUrlFolderIsCopiedInOrderThenOpened) {
     server.add("/pkg/demo%20page.jpg", {.contentType = "image/jpeg", .body = "JPEG"});
     server.add("/pkg/demo%20page.js", {.contentType = "text/javascript", .body = "var x = 1;"});
     server.add("/pkg/demo%20page.html", {.body = Page});
-    engine::setPackagedAssetsFolder(server.url("/pkg"));
+    eng.folders().packaged = server.url("/pkg");
     addScript("demo page.html");
     ASSERT_TRUE(stepUntilLogged("CallOnLoaded["));
     EXPECT_THAT(server.requests(),
@@ -67,7 +67,7 @@ TEST_F(WebScene, LocalPageFromAUrlFolderIsCopiedInOrderThenOpened) {
 TEST_F(WebScene, AFileMissingFromAUrlFolderKeepsTheOlderCopy) {
     server.add("/pkg/page.js", {.contentType = "text/javascript", .body = "var x = 1;"});
     server.add("/pkg/page.html", {.body = Page});
-    engine::setPackagedAssetsFolder(server.url("/pkg"));
+    eng.folders().packaged = server.url("/pkg");
     std::ofstream(data / "page.jpg") << "older picture";
     addScript("page.html");
     ASSERT_TRUE(stepUntilLogged("CallOnLoaded["));
@@ -94,7 +94,7 @@ TEST_F(WebScene, CapitalisedPrefixIsALocalPageAndAMissingPictureIsLoggedNotFatal
 // A Url without ".html" names one file in all three passes: it is fetched three times, then opened.
 TEST_F(WebScene, NameWithoutHtmlIsCopiedThreeTimesThenOpened) {
     server.add("/pkg/notes.txt", {.contentType = "text/plain", .body = "plain notes"});
-    engine::setPackagedAssetsFolder(server.url("/pkg/"));
+    eng.folders().packaged = server.url("/pkg/");
     addScript("notes.txt");
     ASSERT_TRUE(stepUntilLogged("CallOnLoaded["));
     EXPECT_THAT(server.requests(), ElementsAre("/pkg/notes.txt", "/pkg/notes.txt", "/pkg/notes.txt"));
@@ -213,7 +213,7 @@ namespace {
 // The shipped demo page, from the assets' packaged folder: its button calls the app, its link
 // leads to the second page, and it keeps a cookie.
 TEST_F(WebScene, TheDemoPageTalksToTheAppAndLeadsToItsSecondPage) {
-    engine::setPackagedAssetsFolder((std::filesystem::path(std::getenv("SHOWCASE_ASSETS")) / "web").string());
+    eng.folders().packaged.clear(); // "web" in the assets folder
     auto& script = addScript("demo.html");
     ASSERT_TRUE(stepUntil([&] { return status->text.starts_with("ua="); }));
     EXPECT_TRUE(std::filesystem::exists(data / "demo.jpg"));

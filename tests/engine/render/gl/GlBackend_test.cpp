@@ -114,7 +114,7 @@ TEST_F(GlBackendTest, MultisamplingSmoothsEdgesWhenSwitchedOn) {
     box->transform().setLocalScale({4, 4, 1});
     auto* r = box->addComponent<MeshRenderer>();
     r->mesh = ProceduralMesh::box();
-    auto white = std::make_shared<Material>(Shader::find("Unlit"));
+    auto white = std::make_shared<Material>(Shader::find(engine::Folders::processDefaults().assets, "Unlit"));
     r->materials = {white};
     frame();
     const int hard = edgePixels(pixels);
@@ -135,7 +135,7 @@ TEST_F(GlBackendTest, BlendModesCombineWithWhatIsBehind) {
     quad->transform().setLocalScale({20, 20, 1});
     auto* r = quad->addComponent<MeshRenderer>();
     r->mesh = ProceduralMesh::quad();
-    auto m = std::make_shared<Material>(Shader::find("Unlit"));
+    auto m = std::make_shared<Material>(Shader::find(engine::Folders::processDefaults().assets, "Unlit"));
     m->setColor(Color{0, 0.5f, 0, 0.5f});
     r->materials = {m};
     struct Case {
@@ -166,7 +166,8 @@ TEST_F(GlBackendTest, MainLightCastsAShadowOntoTheFloorWhenSwitchedOn) {
     SceneObject* floor = eng.createObject("Floor");
     auto* floorRenderer = floor->addComponent<MeshRenderer>();
     floorRenderer->mesh = ProceduralMesh::plane(20);
-    auto grey = std::make_shared<Material>(Shader::find("Standard"));
+    auto grey =
+        std::make_shared<Material>(Shader::find(engine::Folders::processDefaults().assets, "Standard"));
     grey->setColor(Color{0.4f, 0.4f, 0.4f, 1});
     floorRenderer->materials = {grey};
     SceneObject* box = eng.createObject("Box");
@@ -197,7 +198,7 @@ TEST_F(GlBackendTest, StretchedBoxesRepeatTheirTextureByWorldSizeWhenBoxUVsAreOn
     bands->setPixel(1, 0, {255, 255, 255, 255});
     bands->linearFilter = false;
     bands->apply();
-    auto m = std::make_shared<Material>(Shader::find("Standard"));
+    auto m = std::make_shared<Material>(Shader::find(engine::Folders::processDefaults().assets, "Standard"));
     m->setMainTexture(bands);
     m->setFloat("_TileSize", 1);
     r->materials = {m};

@@ -31,7 +31,7 @@ struct GlFixture : ::testing::Test {
 
     void SetUp() override {
         context = engine::createHeadlessGlContext();
-        backend = std::make_unique<engine::GlBackend>();
+        backend = std::make_unique<engine::GlBackend>(engine::Folders::processDefaults().assets);
         render = &eng.addSystem(std::make_unique<engine::RenderSystem>(eng));
         render->setBackend(backend.get());
         render->setScreenSize(Width, Height);

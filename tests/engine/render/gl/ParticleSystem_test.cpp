@@ -11,7 +11,8 @@ struct ParticleSystemTest : GlFixture {
     ParticleSystem* make() {
         SceneObject* o = eng.createObject("Fire");
         auto* ps = o->addComponent<ParticleSystem>();
-        auto m = std::make_shared<Material>(Shader::find("Particle"));
+        auto m =
+            std::make_shared<Material>(Shader::find(engine::Folders::processDefaults().assets, "Particle"));
         m->setFloat("_Blend", static_cast<float>(BlendMode::Additive));
         m->setColor(Color{0.3f, 0.3f, 0.3f, 1});
         ps->materials = {m};

@@ -8,8 +8,10 @@ namespace {
 /// A scene with no lights of its own: a sphere lit only by a sky of one colour per cube face.
 struct SkyLighting : GlFixture {
     Camera* camera = nullptr;
-    std::shared_ptr<Material> sky = std::make_shared<Material>(Shader::find("Skybox"));
-    std::shared_ptr<Material> surface = std::make_shared<Material>(Shader::find("Standard"));
+    std::shared_ptr<Material> sky =
+        std::make_shared<Material>(Shader::find(engine::Folders::processDefaults().assets, "Skybox"));
+    std::shared_ptr<Material> surface =
+        std::make_shared<Material>(Shader::find(engine::Folders::processDefaults().assets, "Standard"));
 
     void SetUp() override {
         GlFixture::SetUp();

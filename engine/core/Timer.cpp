@@ -1,11 +1,11 @@
-#include "app/Timer.h"
+#include "engine/core/Timer.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 
-namespace showcase {
+namespace engine {
 
-static const auto reg = engine::ComponentType<Timer>("Timer").operation("Run", &Timer::Run);
+static const auto reg = ComponentType<Timer>("Timer").operation("Run", &Timer::Run);
 
 void Timer::Duration(float seconds) {
     if (!running) totalSeconds = seconds;
@@ -24,4 +24,4 @@ void Timer::onFrame() {
     if (elapsedSeconds >= totalSeconds) running = false;
 }
 
-} // namespace showcase
+} // namespace engine

@@ -2,10 +2,10 @@
 
 #include "engine/core/Behaviour.h"
 
-namespace showcase {
+namespace engine {
 
 /// A one-shot countdown in seconds of frame time. Set Duration, call Run, poll Finished.
-class Timer : public engine::Behaviour {
+class Timer : public Behaviour {
 public:
     /// Sets the seconds to count; ignored while the timer runs.
     void Duration(float seconds);
@@ -24,4 +24,4 @@ private:
     bool started = false;
 };
 
-} // namespace showcase
+} // namespace engine

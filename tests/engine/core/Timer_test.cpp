@@ -1,10 +1,10 @@
-#include "app/Timer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Timer.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
-using showcase::Timer;
+using engine::Timer;
 using testing_support::TestEngine;
 
 TEST(Timer, WithoutADurationItNeverStarts) {
