@@ -7,6 +7,7 @@
 #include "engine/platform/memory/ProcessMemory.h"
 #include "engine/render/Texture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -84,10 +85,11 @@ void ZELGeneratorBuiltin::OnDirtyUpdate() {
         auto finishHead = [&] {
             ZELData* head = zelDirtyList.front().get();
             zelDirtyList.erase(zelDirtyList.begin());
-            if (ZELData* current = zelData.get())
-                current->MoveToList(cleanZels);
-            else if (head)
-                head->MoveToList(cleanZels);
+            ZELData* done = zelData.get() ? zelData.get() : head;
+            // An avatar its own events queued again stays on the dirty list.
+            const bool queuedAgain = done && std::any_of(zelDirtyList.begin(), zelDirtyList.end(),
+                                                         [&](const auto& h) { return h.get() == done; });
+            if (done && !queuedAgain) done->MoveToList(cleanZels);
             DropHead();
         };
         if (zelDirtyList.empty()) return;
@@ -194,6 +196,9 @@ void ZELGeneratorBuiltin::ZELReady() {
     data->Show();
     data->FireUpdatedEvent(false);
     data->FireCharacterCompletedEvents();
+    // A change asked for inside those events found the avatar still counted as queued, so it only
+    // set its flags; now that the build is over it joins the queue again.
+    if (data->alive() && (data->isShapeDirty || data->isTextureDirty || data->isMeshDirty)) data->Dirty();
     if (engine().log().developmentBuild && data->skeleton && data->skeleton->BoneCount() > 300)
         engine().log().warning("Skeleton has " + std::to_string(data->skeleton->BoneCount()) +
                                " bones, may be an error with slots!");

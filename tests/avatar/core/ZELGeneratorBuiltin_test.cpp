@@ -43,6 +43,22 @@ TEST_F(ZELGeneratorBuiltinTest, HeadIsQueuedAgainButAWaitingAvatarIsNot) {
     EXPECT_TRUE(generator->updatePending(*f->zelData));
 }
 
+TEST_F(ZELGeneratorBuiltinTest, AChangeAskedForInsideTheBuildsOwnEventsIsBuiltNext) {
+    auto* f = addAvatar("HumanFemale", "F");
+    int created = 0, updated = 0;
+    f->CharacterCreated->AddListener([&](ZELData& d) {
+        ++created;
+        d.Dirty(true, true, false); // e.g. colours and shape set up once the avatar exists
+    });
+    f->CharacterUpdated->AddListener([&](ZELData&) { ++updated; });
+    ASSERT_GT(buildAll(), 0);
+    EXPECT_EQ(created, 1);
+    EXPECT_EQ(updated, 2) << "the change from the created event was built in a second round";
+    EXPECT_TRUE(generator->IsIdle());
+    EXPECT_FALSE(f->zelData->isShapeDirty || f->zelData->isTextureDirty || f->zelData->isMeshDirty);
+    EXPECT_EQ(f->zelData->currentList(), &generator->cleanZels);
+}
+
 TEST_F(ZELGeneratorBuiltinTest, NinthMeshRebuildIsFollowedByACollectionFrame) {
     auto* f = addAvatar("HumanFemale", "F");
     ASSERT_GT(buildAll(), 0);
@@ -84,8 +100,8 @@ TEST_F(ZELGeneratorBuiltinTest, DefinitionGoesOutAndBackIn) {
     ASSERT_GT(buildAll(), 0);
     f->SetColor("Skin", {0.5f, 0.25f, 0.125f, 1});
     f->GetDNA().at("belly").Set(0.8f);
-    for (const std::string& text : {f->GetAvatarDefinitionString(true),
-                                   f->GetAvatarDefinition(true).ToCompressedString("\n")}) {
+    for (const std::string& text :
+         {f->GetAvatarDefinitionString(true), f->GetAvatarDefinition(true).ToCompressedString("\n")}) {
         auto* g = addAvatar("HumanMale", "G");
         buildAll();
         g->LoadAvatarDefinition(text, false, true);
