@@ -139,6 +139,7 @@ std::shared_ptr<Mesh> meshOf(const tinygltf::Model& model) {
         const auto nrm = attribute(model, prim, "NORMAL", n);
         const auto tex = attribute(model, prim, "TEXCOORD_0", n);
         const auto col = attribute(model, prim, "COLOR_0", n);
+        const auto tan = attribute(model, prim, "TANGENT", n);
         const auto joints = attribute(model, prim, "JOINTS_0", n);
         const auto weights = attribute(model, prim, "WEIGHTS_0", n);
         const size_t base = mesh->vertices.size();
@@ -152,6 +153,13 @@ std::shared_ptr<Mesh> meshOf(const tinygltf::Model& model) {
             if (nrm) {
                 nrm->floats(i, 3, v);
                 mesh->normals.push_back({-v[0], v[1], v[2]});
+            }
+            if (tan) {
+                // Mirrored like the normals; w carries over, as the engine's bitangent is
+                // cross(tangent, normal) * w, the mirror image of glTF's cross(normal, tangent) * w.
+                float t[4] = {0, 0, 0, 1};
+                tan->floats(i, 4, t);
+                mesh->tangents.push_back({-t[0], t[1], t[2], t[3] < 0.0f ? -1.0f : 1.0f});
             }
             if (tex) {
                 tex->floats(i, 2, v);
