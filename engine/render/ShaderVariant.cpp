@@ -3,6 +3,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SkinPalette.h"
 
 namespace engine {
 
@@ -12,10 +13,18 @@ ShaderVariant& ShaderVariant::set(ShaderKeyword k, bool on) {
     return *this;
 }
 
-ShaderVariant ShaderVariant::choose(const Material& material, const Mesh& mesh, bool gpuSkinned,
-                                    bool normalMaps, bool lightingVariants, bool skyReflects) {
+ShaderVariant ShaderVariant::skinning(const SkinPalette* skin) {
     ShaderVariant v;
-    v.set(ShaderKeyword::Skinned, gpuSkinned);
+    if (!skin) return v;
+    v.set(ShaderKeyword::Skinned);
+    v.set(ShaderKeyword::SkinnedOneBone, skin->influences <= 1);
+    v.set(ShaderKeyword::SkinnedTwoBones, skin->influences == 2);
+    return v;
+}
+
+ShaderVariant ShaderVariant::choose(const Material& material, const Mesh& mesh, const SkinPalette* skin,
+                                    bool normalMaps, bool lightingVariants, bool skyReflects) {
+    ShaderVariant v = skinning(skin);
     const auto bump = material.getTexture("_BumpMap");
     const size_t n = mesh.vertices.size();
     v.set(ShaderKeyword::NormalMap, normalMaps && bump && bump->kind() == Texture::Kind::Texture2D && n > 0 &&

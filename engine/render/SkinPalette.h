@@ -21,6 +21,8 @@ struct SkinPalette {
     /// Per bone index, from the mesh's space to the world: the bone's world matrix times its
     /// bind pose.
     std::vector<Matrix4x4> matrices;
+    /// The most bones that move one vertex of the mesh (1 to 4).
+    int influences = 4;
     /// A new number whenever the matrices change, so the GPU copy is sent only then.
     std::uint64_t version = 0;
 };

@@ -42,8 +42,10 @@ const SkinnedMeshRenderer::BoneBoxes& SkinnedMeshRenderer::boneBoxes() const {
     std::vector<Vector3> lo, hi;
     for (size_t i = 0; i < n; ++i) {
         const BoneWeight& w = mesh->boneWeights[i];
+        int influences = 0;
         for (size_t k = 0; k < 4; ++k) {
             if (w.weight[k] <= 0.0f || w.boneIndex[k] < 0) continue;
+            ++influences;
             const auto b = static_cast<size_t>(w.boneIndex[k]);
             if (b >= c.moves.size()) {
                 c.moves.resize(b + 1, false);
@@ -55,6 +57,7 @@ const SkinnedMeshRenderer::BoneBoxes& SkinnedMeshRenderer::boneBoxes() const {
             hi[b] = c.moves[b] ? Vector3::max(hi[b], p) : p;
             c.moves[b] = true;
         }
+        c.influences = std::max(c.influences, influences);
     }
     c.boxes.resize(c.moves.size());
     for (size_t b = 0; b < c.moves.size(); ++b)
@@ -168,6 +171,7 @@ const SkinPalette* SkinnedMeshRenderer::gpuSkin() {
         palette_.matrices = std::move(skin);
         palette_.version = nextContentVersion();
     }
+    palette_.influences = std::max(1, boneBoxes().influences);
     return &palette_;
 }
 

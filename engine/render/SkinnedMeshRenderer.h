@@ -47,6 +47,8 @@ private:
         std::vector<Bounds> boxes;
         std::vector<bool> moves;
         size_t indexCount = 0;
+        /// The most bones with weight on one vertex.
+        int influences = 0;
     };
     const BoneBoxes& boneBoxes() const;
     bool skinned() const;

@@ -428,15 +428,19 @@ GlBackend::MeshBuffers& GlBackend::buffers(const Mesh& mesh) {
     if (paletteFits) {
         std::vector<std::uint8_t> joints(n * 4);
         std::vector<float> weights(n * 4);
-        for (size_t i = 0; i < n; ++i)
+        for (size_t i = 0; i < n; ++i) {
+            // The bones that count first (what the CPU path skips, no weight or no bone, weighs
+            // nothing), so a shader that blends only the first one or two misses none.
+            size_t used = 0;
             for (size_t k = 0; k < 4; ++k) {
                 const int bone = mesh.boneWeights[i].boneIndex[k];
                 const float w = mesh.boneWeights[i].weight[k];
-                // What the CPU path skips (no weight, no bone) weighs nothing here.
-                const bool counts = bone >= 0 && w > 0.0f;
-                joints[i * 4 + k] = static_cast<std::uint8_t>(counts ? bone : 0);
-                weights[i * 4 + k] = counts ? w : 0.0f;
+                if (bone < 0 || w <= 0.0f) continue;
+                joints[i * 4 + used] = static_cast<std::uint8_t>(bone);
+                weights[i * 4 + used] = w;
+                ++used;
             }
+        }
         glBindBuffer(GL_ARRAY_BUFFER, b.buffers[bufferOf(JointsAttribute)]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(joints.size()), joints.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(JointsAttribute);
@@ -465,16 +469,16 @@ void GlBackend::bindPalette(const Renderer& r, const SkinPalette& palette) {
     if (!slot) {
         slot = std::make_unique<PaletteBuffer>();
         glGenBuffers(1, &slot->id);
-        // The whole block's size, whatever the bones: a buffer smaller than the block it backs
-        // is not bound correctly on every driver.
-        glBindBuffer(GL_UNIFORM_BUFFER, slot->id);
-        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(SkinPalette::MaxBones * sizeof(Matrix4x4)),
-                     nullptr, GL_DYNAMIC_DRAW);
     }
     slot->lastUsed = frame_;
+    glBindBuffer(GL_UNIFORM_BUFFER, slot->id);
     if (slot->version != palette.version) {
         slot->version = palette.version;
-        glBindBuffer(GL_UNIFORM_BUFFER, slot->id);
+        // New storage each time (the previous frame may still be drawing from the old one, and
+        // writing into that would wait for it), the size of the whole block whatever the bones:
+        // a buffer smaller than the block it backs is not bound correctly on every driver.
+        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(SkinPalette::MaxBones * sizeof(Matrix4x4)),
+                     nullptr, GL_STREAM_DRAW);
         glBufferSubData(GL_UNIFORM_BUFFER, 0,
                         static_cast<GLsizeiptr>(palette.matrices.size() * sizeof(Matrix4x4)),
                         palette.matrices.data());
@@ -700,7 +704,7 @@ Matrix4x4 GlBackend::drawShadowMap(const Camera& camera, const Light& sun, const
         if (!lightFrustum.intersects(r->bounds())) continue;
         const auto [mesh, skin] = drawnMesh(*r);
         if (!mesh || mesh->triangles.empty()) continue;
-        Program& p = program(*depthShader, ShaderVariant().set(ShaderKeyword::Skinned, skin != nullptr));
+        Program& p = program(*depthShader, ShaderVariant::skinning(skin));
         glUseProgram(p.id);
         glUniformMatrix4fv(p.loc("u_lightViewProj"), 1, GL_FALSE, lightViewProj.data());
         if (skin) bindPalette(*r, *skin);
@@ -833,11 +837,11 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
             skyDrawn = true;
         }
         auto* text = dynamic_cast<TextMesh*>(it.renderer);
-        Program& p = text ? builtin("Text")
-                          : program(*it.material->shader(),
-                                    ShaderVariant::choose(*it.material, *it.mesh, it.skin != nullptr,
-                                                          features_.normalMaps, features_.lightingVariants,
-                                                          skyLight != nullptr));
+        Program& p =
+            text ? builtin("Text")
+                 : program(*it.material->shader(),
+                           ShaderVariant::choose(*it.material, *it.mesh, it.skin, features_.normalMaps,
+                                                 features_.lightingVariants, skyLight != nullptr));
         glUseProgram(p.id);
         if (it.skin) bindPalette(*it.renderer, *it.skin);
         const Matrix4x4 model = it.renderer->drawMatrix();
