@@ -477,11 +477,17 @@ void GlBackend::bindPalette(const Renderer& r, const SkinPalette& palette) {
         // New storage each time (the previous frame may still be drawing from the old one, and
         // writing into that would wait for it), the size of the whole block whatever the bones:
         // a buffer smaller than the block it backs is not bound correctly on every driver.
-        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(SkinPalette::MaxBones * sizeof(Matrix4x4)),
+        // Three rows per bone: the fourth of an affine matrix is always 0 0 0 1, and a quarter
+        // fewer values to fetch per vertex is what a software rasteriser feels.
+        std::vector<float> rows(palette.matrices.size() * 12);
+        for (size_t b = 0; b < palette.matrices.size(); ++b)
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c)
+                    rows[b * 12 + static_cast<size_t>(r * 4 + c)] = palette.matrices[b].m[c][r];
+        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(SkinPalette::MaxBones * 12 * sizeof(float)),
                      nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0,
-                        static_cast<GLsizeiptr>(palette.matrices.size() * sizeof(Matrix4x4)),
-                        palette.matrices.data());
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(rows.size() * sizeof(float)),
+                        rows.data());
     }
     glBindBufferBase(GL_UNIFORM_BUFFER, BonesBinding, slot->id);
 }
