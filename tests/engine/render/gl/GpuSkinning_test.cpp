@@ -34,7 +34,7 @@ struct GpuSkinning : GlFixture {
         for (SceneObject* o : joints)
             skin->bones.emplace_back(&o->transform());
     }
-    /// A capsule from y 0 to 3, each vertex shared by the two joints nearest its height
+    /// A capsule from y 0 to 3, each vertex mostly on the two joints nearest its height
     /// (bone indices `a`, `b`, `c` from the bottom).
     static std::shared_ptr<Mesh> bentCapsule(int a, int b, int c) {
         auto m = std::make_shared<Mesh>(*ProceduralMesh::capsule(0.35f, 3.0f));
@@ -47,8 +47,10 @@ struct GpuSkinning : GlFixture {
             const int lower = std::min(1, static_cast<int>(h));
             const float up = h - static_cast<float>(lower);
             BoneWeight w;
-            w.boneIndex = {index[lower], index[lower + 1], 0, 0};
-            w.weight = {1 - up, up, 0, 0};
+            // A tenth on the third joint as well, so three bones blend (and where `up` is 0 a
+            // weightless one sits between them).
+            w.boneIndex = {index[lower], index[lower + 1], index[lower == 0 ? 2 : 0], 0};
+            w.weight = {(1 - up) * 0.9f, up * 0.9f, 0.1f, 0};
             m->boneWeights.push_back(w);
         }
         m->bindposes.assign(static_cast<size_t>(std::max({a, b, c}) + 1), Matrix4x4::identity());
