@@ -8,8 +8,8 @@ using testing_support::GlFixture;
 
 namespace {
 
-/// A capsule bent by three bones over a floor, lit by a sun that throws its shadow across the
-/// floor in front of the camera.
+/// A normal-mapped capsule bent by three bones over a floor, lit by a sun that throws its
+/// shadow across the floor in front of the camera.
 struct GpuSkinning : GlFixture {
     Camera* camera = nullptr;
     std::vector<SceneObject*> joints;
@@ -31,6 +31,10 @@ struct GpuSkinning : GlFixture {
         }
         skin = eng.createObject("Arm")->addComponent<SkinnedMeshRenderer>();
         skin->sharedMesh = bentCapsule(0, 1, 2);
+        // Normal-mapped, so the skinned tangents are compared too.
+        auto surface = std::make_shared<Material>(Shader::find("Standard"));
+        surface->setTexture("_BumpMap", Texture::solid({190, 150, 230, 255}));
+        skin->materials = {surface};
         for (SceneObject* o : joints)
             skin->bones.emplace_back(&o->transform());
     }
@@ -57,6 +61,7 @@ struct GpuSkinning : GlFixture {
         for (int k = 0; k < 3; ++k)
             m->bindposes[static_cast<size_t>(index[k])] =
                 Matrix4x4::translate({0, -static_cast<float>(k), 0});
+        m->recalculateTangents();
         m->markModified();
         return m;
     }
