@@ -102,19 +102,22 @@ void BM_Crowd50Frame(benchmark::State& state) {
 BENCHMARK(BM_Crowd50Frame)->Unit(benchmark::kMicrosecond);
 
 // A frame of the crowd scene with 50 built avatars, drawn through the GL backend on a headless
-// context at 1280 x 720, waiting for the GPU; the frame budget is 16.7 ms.
+// context at 1280 x 720, waiting for the GPU; the frame budget is 16.7 ms. Argument: skinning in
+// the vertex shader (1) or on the CPU (0).
 void BM_Crowd50FrameRendered(benchmark::State& state) {
     bench_support::HeadlessGl gl;
     CrowdWorld w;
-    gl.attach(w.eng);
+    engine::RenderSystem& render = gl.attach(w.eng);
+    render.features().gpuSkinning = state.range(0) != 0;
     bench_support::addCameraAndSun(w.eng, {0, 5.0f, 10.0f}, {0, 0.8f, 0});
     w.grow(10, 5);
     for (auto _ : state) {
         w.eng.frames(1);
         glFinish();
     }
+    state.SetLabel(state.range(0) ? "GPU skinning" : "CPU skinning");
 }
-BENCHMARK(BM_Crowd50FrameRendered)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crowd50FrameRendered)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // A frame of the timeline scene's sequence: the avatar's colour, DNA, race and wardrobe tracks
 // mixed and the avatar rebuilt as they ask, over the whole looping sequence.

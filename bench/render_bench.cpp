@@ -48,6 +48,9 @@ const Variant variants[] = {
          f.boxUVs = false;
          f.srgb = false;
          f.toneMapping = false;
+         f.gpuSkinning = false;
+         f.normalMaps = false;
+         f.lightingVariants = false;
      }},
     {"msaa 4x", [](engine::RenderFeatures& f) { f.msaaSamples = 4; }},
     {"shadows toggled", [](engine::RenderFeatures& f) { f.shadows = !f.shadows; }},
@@ -56,6 +59,10 @@ const Variant variants[] = {
     {"box UVs toggled", [](engine::RenderFeatures& f) { f.boxUVs = !f.boxUVs; }},
     {"sRGB toggled", [](engine::RenderFeatures& f) { f.srgb = !f.srgb; }},
     {"tone mapping toggled", [](engine::RenderFeatures& f) { f.toneMapping = !f.toneMapping; }},
+    {"GPU skinning toggled", [](engine::RenderFeatures& f) { f.gpuSkinning = !f.gpuSkinning; }},
+    {"normal maps toggled", [](engine::RenderFeatures& f) { f.normalMaps = !f.normalMaps; }},
+    {"lighting variants toggled",
+     [](engine::RenderFeatures& f) { f.lightingVariants = !f.lightingVariants; }},
 };
 
 void sceneFrame(benchmark::State& state) {

@@ -9,6 +9,12 @@ in vec3 v_front;
 in vec3 v_back;
 in vec3 v_shadow;
 in vec2 v_sun;
+#ifdef NORMAL_MAP
+in vec4 v_tangent;
+// Tangent-space normals, y up the image.
+uniform sampler2D _BumpMap;
+#endif
+#include "Lights.glsl"
 uniform sampler2D _MainTex;
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
@@ -16,9 +22,6 @@ uniform float _Glossiness;
 uniform float _Metallic;
 uniform float _Cutoff;
 uniform vec3 u_cameraPos;
-uniform int u_lightCount;
-uniform vec4 u_lightPos[4];
-uniform vec4 u_lightColor[4];
 uniform float u_shadowOn;
 uniform highp sampler2DShadow u_shadowMap;
 // The sky's blurred cube, reflected by glossy surfaces when u_skyOn is 1 (see Standard.vert).
@@ -58,27 +61,62 @@ vec3 toneMap(vec3 c) {
     return min(c, vec3(0.8)) + 0.2 * t / (1.0 + t);
 }
 
+#ifdef NORMAL_MAP
+// The normal from the map in the world, turned to the side the viewer sees.
+vec3 mappedNormal(vec2 uv) {
+    vec3 n = normalize(v_normal);
+    vec3 t = normalize(v_tangent.xyz - n * dot(n, v_tangent.xyz));
+    vec3 b = cross(t, n) * v_tangent.w;
+    vec3 m = texture(_BumpMap, uv).xyz * 2.0 - 1.0;
+    vec3 mapped = normalize(t * m.x + b * m.y + n * m.z);
+    return gl_FrontFacing ? mapped : -mapped;
+}
+
+// Diffuse light of every light on normal n, the main light's by its share `sun`.
+vec3 directLight(vec3 n, float sun) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_lightCount) break;
+        float fade;
+        vec3 l = towardsLight(i, v_world, fade);
+        sum += u_lightColor[i].rgb * (fade * max(dot(n, l), 0.0) * (i == 0 ? sun : 1.0));
+    }
+    return sum;
+}
+#endif
+
 void main() {
-    vec4 texel = texture(_MainTex, vec2(v_uv.x, 1.0 - v_uv.y));
+    vec2 uv = vec2(v_uv.x, 1.0 - v_uv.y);
+    vec4 texel = texture(_MainTex, uv);
     vec4 albedo = vec4(decode(texel.rgb), texel.a) * _Color * v_color;
     if (albedo.a < _Cutoff) discard;
     float sun = sunlight();
     vec3 light = gl_FrontFacing ? v_front : v_back;
+#ifdef NORMAL_MAP
+    vec3 n = mappedNormal(uv);
+    light += directLight(n, sun);
+#else
     light += u_lightColor[0].rgb * ((gl_FrontFacing ? v_sun.x : v_sun.y) * sun);
+#endif
     vec3 color = albedo.rgb * light;
+#ifndef MATTE
     if (_Glossiness > 0.0) {
+#ifndef NORMAL_MAP
         vec3 n = normalize(v_normal);
         if (!gl_FrontFacing) n = -n;
+#endif
         vec3 toEye = normalize(u_cameraPos - v_world);
         float shininess = 8.0 + 56.0 * _Glossiness;
         vec3 highlight = vec3(0.0);
         for (int i = 0; i < 4; ++i) {
             if (i >= u_lightCount) break;
-            vec3 l = u_lightPos[i].w == 0.0 ? -u_lightPos[i].xyz : normalize(u_lightPos[i].xyz - v_world);
+            float fade;
+            vec3 l = towardsLight(i, v_world, fade);
             vec3 h = normalize(l + toEye);
             float shade = i == 0 ? sun : 1.0;
             highlight += u_lightColor[i].rgb * (pow(max(dot(n, h), 0.0), shininess) * _Glossiness * shade);
         }
+#ifndef NO_REFLECTION
         if (u_skyOn > 0.5 && _Glossiness >= 0.5) {
             // Shiny surfaces reflect the sky: metals in their own colour, with no diffuse light;
             // others a little, more at grazing angles. Duller ones keep only their highlight.
@@ -91,8 +129,10 @@ void main() {
             color = color * (1.0 - _Metallic) + sky * share;
             highlight *= mix(vec3(1.0), albedo.rgb, _Metallic);
         }
+#endif
         color += highlight;
     }
+#endif
     color = toneMap(color + _EmissionColor.rgb);
     if (u_linear > 0.5) color = encode(color);
     fragColor = vec4(color, _Cutoff > 0.0 ? 1.0 : albedo.a);

@@ -1,22 +1,29 @@
 #version 300 es
 // Lit surfaces. Ambient and diffuse light are summed per vertex (exact on flat faces under
 // directional light, and cheap: a software rasteriser pays per pixel); the highlight of
-// glossy surfaces is per pixel from the world-space position and normal.
+// glossy surfaces is per pixel from the world-space position and normal. Variants: SKINNED
+// moves each vertex with its bones; NORMAL_MAP hands the tangent on and leaves direct light to
+// the pixels, whose normal comes from the map.
 precision highp float;
 precision highp int;
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+#ifdef SKINNED
+#include "Skinning.glsl"
+#endif
+#ifdef NORMAL_MAP
+layout(location = 6) in vec4 a_tangent;
+out vec4 v_tangent;
+#endif
+#include "Lights.glsl"
 uniform mat4 u_model;
 uniform mat4 u_view;
 uniform mat4 u_projection;
 uniform mat3 u_normalMatrix;
 uniform vec4 _MainTex_ST;
 uniform vec3 u_ambient;
-uniform int u_lightCount;
-uniform vec4 u_lightPos[4];
-uniform vec4 u_lightColor[4];
 // Light 0 casts shadows when this is 1: its diffuse light goes apart in v_sun, to be shaded per
 // pixel, and v_shadow is the position in its shadow map.
 uniform float u_shadowOn;
@@ -54,10 +61,21 @@ vec3 skyIrradiance(vec3 n) {
 }
 
 void main() {
+#ifdef SKINNED
+    mat4 skin = skinMatrix();
+    vec4 world = vec4((skin * vec4(a_position, 1.0)).xyz, 1.0);
+    mat3 toWorld = mat3(skin);
+    vec3 n = normalize(toWorld * a_normal);
+#else
     vec4 world = u_model * vec4(a_position, 1.0);
-    v_world = world.xyz;
+    mat3 toWorld = mat3(u_model);
     vec3 n = normalize(u_normalMatrix * a_normal);
+#endif
+    v_world = world.xyz;
     v_normal = n;
+#ifdef NORMAL_MAP
+    v_tangent = vec4(normalize(toWorld * a_tangent.xyz), a_tangent.w);
+#endif
     if (u_boxUV > 0.5) {
         vec3 p = a_position * vec3(length(u_model[0].xyz), length(u_model[1].xyz), length(u_model[2].xyz));
         vec3 a = abs(a_normal);
@@ -76,19 +94,11 @@ void main() {
         v_back = u_ambient * (0.75 - 0.25 * n.y);
     }
     v_sun = vec2(0.0);
+#ifndef NORMAL_MAP
     for (int i = 0; i < 4; ++i) {
         if (i >= u_lightCount) break;
-        vec3 l;
-        float fade = 1.0;
-        if (u_lightPos[i].w == 0.0) {
-            l = -u_lightPos[i].xyz;
-        } else {
-            vec3 d = u_lightPos[i].xyz - world.xyz;
-            float dist = length(d);
-            l = d / max(dist, 1e-4);
-            fade = clamp(1.0 - dist / u_lightColor[i].a, 0.0, 1.0);
-            fade *= fade;
-        }
+        float fade;
+        vec3 l = towardsLight(i, world.xyz, fade);
         float facing = dot(n, l);
         if (i == 0 && u_shadowOn > 0.5) {
             v_sun = vec2(max(facing, 0.0), max(-facing, 0.0));
@@ -97,6 +107,7 @@ void main() {
         v_front += u_lightColor[i].rgb * fade * max(facing, 0.0);
         v_back += u_lightColor[i].rgb * fade * max(-facing, 0.0);
     }
+#endif
     // The light's projection is orthographic, so the position interpolates exactly.
     v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_shadowNormalOffset, 1.0)).xyz;
     gl_Position = u_projection * u_view * world;

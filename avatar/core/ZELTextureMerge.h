@@ -27,6 +27,16 @@ public:
     /// layer of an area replaces what is there; later layers blend over it by their alpha.
     static void Compose(engine::Texture& atlas, AtlasArea area, const engine::Texture& source,
                         engine::Color mask, engine::Color additive, bool firstLayer);
+    /// Draws an overlay's tangent-space `normals` scaled into `area` of a normal atlas, or the
+    /// flat normal where it has none (null), never tinted. The first layer replaces what is
+    /// there; later ones blend over it by the coverage of the overlay's `albedo` (texel alpha ×
+    /// `maskAlpha` + `additiveAlpha`, as Compose blends the colour), so a surface painted over
+    /// by an overlay takes that overlay's relief.
+    static void ComposeNormals(engine::Texture& atlas, AtlasArea area, const engine::Texture* normals,
+                               const engine::Texture& albedo, float maskAlpha, float additiveAlpha,
+                               bool firstLayer);
+    /// The flat tangent-space normal (0, 0, 1) as a texel.
+    static constexpr engine::Color32 FlatNormal{128, 128, 255, 255};
     /// An overlay texture by its file, relative to the avatar assets folder, read once.
     /// Throws ZELResourceNotFoundException naming the file when it cannot be read.
     static std::shared_ptr<engine::Texture> LoadOverlayTexture(const std::string& file);

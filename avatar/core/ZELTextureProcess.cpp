@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace avatar {
 
@@ -49,6 +50,14 @@ bool pack(std::vector<AtlasArea>& areas, int size, int& usedWidth, int& usedHeig
         usedHeight = std::max(usedHeight, y + a.height);
     }
     return true;
+}
+
+/// The channel of overlays' second textures: tangent-space normal maps.
+constexpr size_t NormalChannel = 1;
+const char* const channelNames[] = {"_MainTex", "_BumpMap", "_MetallicGlossMap"};
+
+std::string channelName(size_t c) {
+    return c < std::size(channelNames) ? channelNames[c] : "_Channel" + std::to_string(c);
 }
 
 int nextPowerOfTwo(int v) {
@@ -123,6 +132,11 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
             auto t = std::make_shared<engine::Texture>(aw, ah);
             t->name = m.materialName + (c == 0 ? "" : " " + std::to_string(c));
             t->wrap = engine::Texture::Wrap::Clamp;
+            // A normal atlas is flat wherever no overlay lays relief.
+            if (c == NormalChannel)
+                for (int y = 0; y < ah; ++y)
+                    for (int x = 0; x < aw; ++x)
+                        t->setPixel(x, y, ZELTextureMerge::FlatNormal);
             m.atlases.push_back(std::move(t));
         }
         m.slotRects.assign(slots.size(), engine::Rect{});
@@ -159,9 +173,25 @@ bool ZELTextureProcess::Work() {
                     std::max(1, static_cast<int>(overlay.rect.height * sy))};
         }
         const auto& color = overlay.colorData ? *overlay.colorData : overlay.asset->colorData;
-        if (merge_) {
-            for (size_t c = 0; c < overlay.asset->textureList.size() && c < m.atlases.size(); ++c) {
-                auto tex = ZELTextureMerge::LoadOverlayTexture(overlay.asset->textureList[c]);
+        const auto& textures = overlay.asset->textureList;
+        if (merge_ && !textures.empty()) {
+            for (size_t c = 0; c < m.atlases.size(); ++c) {
+                if (c == NormalChannel) {
+                    // Every overlay of the material lays its normals, flat ones where it has
+                    // none, so what it covers loses the relief beneath; colours never tint them.
+                    const auto albedo = ZELTextureMerge::LoadOverlayTexture(textures.front());
+                    const auto normals = textures.size() > NormalChannel
+                                             ? ZELTextureMerge::LoadOverlayTexture(textures[NormalChannel])
+                                             : nullptr;
+                    const bool tinted = color.channelCount() > 0;
+                    ZELTextureMerge::ComposeNormals(
+                        *m.atlases[c], area, normals.get(), *albedo, tinted ? color.channelMask[0].a : 1.0f,
+                        tinted ? color.channelAdditiveMask[0].a : OverlayColorData::EmptyAdditive.a,
+                        s.firstLayer);
+                    continue;
+                }
+                if (c >= textures.size()) continue;
+                auto tex = ZELTextureMerge::LoadOverlayTexture(textures[c]);
                 const int ci = static_cast<int>(c);
                 const engine::Color mask =
                     ci < color.channelCount() ? color.channelMask[c] : engine::Color::white();
@@ -177,12 +207,15 @@ bool ZELTextureProcess::Work() {
 }
 
 void ZELTextureProcess::finish() {
-    static const char* const channelNames[] = {"_MainTex", "_BumpMap", "_MetallicGlossMap"};
     for (auto& m : materials_) {
         for (size_t c = 0; c < m.atlases.size(); ++c) {
             m.atlases[c]->apply();
-            m.material->setTexture(c < 3 ? channelNames[c] : "_Channel" + std::to_string(c), m.atlases[c]);
+            m.material->setTexture(channelName(c), m.atlases[c]);
         }
+        // A material kept from an earlier build drops the atlases this one has no more (a normal
+        // atlas once no overlay brings normals), so it never samples stale ones.
+        for (size_t c = m.atlases.size(); c < std::size(channelNames); ++c)
+            if (m.material->getTexture(channelName(c))) m.material->setTexture(channelName(c), nullptr);
     }
     finished_ = true;
 }

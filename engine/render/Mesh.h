@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
+#include "engine/math/Vector4.h"
 
 #include <array>
 #include <cstdint>
@@ -28,9 +29,12 @@ public:
     std::string name;
     std::vector<Vector3> vertices;
     std::vector<Vector3> normals;
-    std::vector<Vector4> tangents;
     /// Texture coordinates, v from the bottom of the image.
     std::vector<Vector2> uv;
+    /// Per vertex for normal-mapped surfaces: xyz along increasing u of `uv`, w ±1 such that
+    /// cross(tangent, normal) * w runs along increasing v (up the image), the left-handed form
+    /// of the usual basis, so glTF's w carries over. Empty means no normal map.
+    std::vector<Vector4> tangents;
     /// Empty means white.
     std::vector<Color> colors;
     /// Three indices per triangle, clockwise seen from the front.
@@ -47,6 +51,9 @@ public:
     void recalculateBounds();
     /// Smooth normals from the triangles.
     void recalculateNormals();
+    /// Tangents from the triangles' texture coordinates, at right angles to the normals
+    /// (which must be there); vertices without texture detail get any perpendicular.
+    void recalculateTangents();
     /// Call after changing the arrays: refreshes bounds and the GPU copy.
     void markModified();
     /// Unique to these contents: every change takes a new number from a process-wide count, so a

@@ -33,6 +33,16 @@ struct RenderFeatures {
     bool srgb = true;
     /// Bright light rolled off smoothly below white instead of clipped.
     bool toneMapping = true;
+    /// Skinned meshes move with their bones in the vertex shader (a palette of up to 256 bones
+    /// per renderer) instead of being skinned on the CPU and sent again every frame. Renderers
+    /// with `gpuSkinning` off and meshes with more bones skin on the CPU either way.
+    bool gpuSkinning = true;
+    /// Surfaces whose material has a "_BumpMap" and whose mesh has tangents are lit per pixel
+    /// with the normal from that map. Off: the mesh's normals, lit per vertex.
+    bool normalMaps = true;
+    /// Matte surfaces (no gloss) and those that reflect no sky are drawn by shaders compiled
+    /// without highlights or reflections. Off: one shader that decides per pixel, same picture.
+    bool lightingVariants = true;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/math/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/SkinPalette.h"
 
 #include <memory>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     /// The mesh to draw this frame, in the space of drawMatrix(); nullptr draws nothing.
     virtual const Mesh* drawMesh() = 0;
     virtual Matrix4x4 drawMatrix() const;
+    /// For a renderer that skins in the vertex shader this frame: its bind-pose mesh and bone
+    /// palette, drawn instead of drawMesh() by a backend that skins. nullptr: draw drawMesh().
+    virtual const SkinPalette* gpuSkin() { return nullptr; }
 
     /// Seen by at least one camera in the last rendered frame.
     bool isVisible() const { return visible_; }

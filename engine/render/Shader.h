@@ -8,7 +8,8 @@ namespace engine {
 
 /// A GL ES 3.0 program's sources, found by name as <assets>/shaders/<name>.vert and .frag; a
 /// full-screen pass (image filters) may leave out the .vert and gets FullScreen.vert.
-/// Materials refer to shaders; the GL backend compiles each once.
+/// A line `#include "File.glsl"` takes in assets/shaders/File.glsl (code the stages share).
+/// Materials refer to shaders; the GL backend compiles each once per variant (ShaderVariant).
 struct Shader {
     std::string name;
     std::string vertexSource;

@@ -11,7 +11,9 @@
 namespace engine {
 
 /// Draws a mesh deformed by bones: vertex i follows bones[boneWeights[i].boneIndex[k]] with
-/// the mesh's bind pose of that bone. Skinning runs on the CPU once per drawn frame.
+/// the mesh's bind pose of that bone. Skinning runs in the vertex shader from a palette of
+/// bone matrices; with `gpuSkinning` off, or more bones than a palette holds, it runs on the
+/// CPU once per drawn frame.
 class SkinnedMeshRenderer : public Renderer {
 public:
     std::shared_ptr<Mesh> sharedMesh;
@@ -19,19 +21,42 @@ public:
     std::vector<Handle<Transform>> bones;
     /// The skeleton's root; bounds are taken in its space when localBounds is set.
     Handle<Transform> rootBone;
-    /// A fixed box in the root bone's space; when its extents are zero, bounds come from the
-    /// skinned vertices.
+    /// A fixed box in the root bone's space; when its extents are zero, bounds come from one
+    /// box per bone around the vertices it moves, carried along with the bone.
     Bounds localBounds;
+    /// Skin in the vertex shader when the mesh's bones fit one palette.
+    bool gpuSkinning = true;
 
     Bounds bounds() const override;
     const Mesh* drawMesh() override;
     Matrix4x4 drawMatrix() const override { return Matrix4x4::identity(); }
-    /// The deformed mesh in world space, as drawn now.
+    const SkinPalette* gpuSkin() override;
+    /// The deformed mesh in world space, as drawn now (skinned on the CPU; for readers of posed
+    /// vertices such as baking, physics and tests).
     const Mesh& bakeMesh() const;
+    /// Per bone index of the mesh: from its space to the world, the bone's world matrix times
+    /// its bind pose, or the renderer's own matrix for a bone that is gone or missing.
+    std::vector<Matrix4x4> skinMatrices() const;
 
 private:
+    /// What the renderer works out once per mesh contents: for each bone index, the box
+    /// around the vertices it moves in its bind space, and how many indices the mesh uses.
+    struct BoneBoxes {
+        const Mesh* mesh = nullptr;
+        std::uint64_t version = 0;
+        std::vector<Bounds> boxes;
+        std::vector<bool> moves;
+        size_t indexCount = 0;
+        /// The most bones with weight on one vertex.
+        int influences = 0;
+    };
+    const BoneBoxes& boneBoxes() const;
+    bool skinned() const;
+
     mutable Mesh baked_;
     mutable std::uint64_t bakedFrame_ = ~std::uint64_t{0};
+    mutable BoneBoxes boneBoxes_;
+    SkinPalette palette_;
 };
 
 } // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/render/RenderFeatures.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShaderVariant.h"
+#include "engine/render/SkinPalette.h"
 #include "engine/render/SkyLight.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
@@ -27,6 +29,16 @@ constexpr std::uint64_t UnusedFramesBeforeFree = 300;
 constexpr int MaxLights = 4;
 constexpr int ShadowUnit = 7;
 constexpr int ReflectionUnit = 6;
+/// Uniform buffer binding of the bone palette ("Bones" block of Skinning.glsl).
+constexpr GLuint BonesBinding = 0;
+constexpr GLuint JointsAttribute = 4, WeightsAttribute = 5, TangentAttribute = 6;
+/// Buffers of a mesh: positions, normals, texture coordinates, colours, indices, joints,
+/// weights, tangents.
+constexpr int MeshBufferCount = 8;
+/// The buffer of an attribute: attributes 0-3 first, then the indices, then the rest.
+int bufferOf(int attribute) {
+    return attribute < 4 ? attribute : attribute + 1;
+}
 /// Strips of a full-screen pass whose shader asks for them (u_strips).
 constexpr int FilterStrips = 256;
 /// What the sky shader multiplies its cube by: twice its tint (a tint of 0.5 shows the cube as
@@ -79,8 +91,14 @@ struct GlBackend::Program {
 };
 
 struct GlBackend::MeshBuffers {
-    GLuint vao = 0, buffers[5] = {0, 0, 0, 0, 0};
+    GLuint vao = 0, buffers[MeshBufferCount] = {};
     GLsizei indexCount = 0;
+    std::uint64_t version = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+struct GlBackend::PaletteBuffer {
+    GLuint id = 0;
     std::uint64_t version = 0;
     std::uint64_t lastUsed = 0;
 };
@@ -150,8 +168,10 @@ GlBackend::~GlBackend() {
         glDeleteProgram(p->id);
     for (auto& [k, m] : meshes_) {
         glDeleteVertexArrays(1, &m->vao);
-        glDeleteBuffers(5, m->buffers);
+        glDeleteBuffers(MeshBufferCount, m->buffers);
     }
+    for (auto& [k, b] : palettes_)
+        glDeleteBuffers(1, &b->id);
     for (auto& [k, t] : textures_)
         glDeleteTextures(1, &t->id);
     glDeleteVertexArrays(1, &emptyVao_);
@@ -280,8 +300,16 @@ void GlBackend::collectGarbage() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (frame_ - it->second->lastUsed > UnusedFramesBeforeFree) {
             glDeleteVertexArrays(1, &it->second->vao);
-            glDeleteBuffers(5, it->second->buffers);
+            glDeleteBuffers(MeshBufferCount, it->second->buffers);
             it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = palettes_.begin(); it != palettes_.end();) {
+        if (frame_ - it->second->lastUsed > UnusedFramesBeforeFree) {
+            glDeleteBuffers(1, &it->second->id);
+            it = palettes_.erase(it);
         } else {
             ++it;
         }
@@ -302,12 +330,19 @@ void GlBackend::collectGarbage() {
     });
 }
 
-GlBackend::Program& GlBackend::program(const Shader& shader) {
-    auto it = programs_.find(shader.name);
+GlBackend::Program& GlBackend::program(const Shader& shader, ShaderVariant wanted) {
+    // Keywords the shader does not test would only compile copies of the same program.
+    auto supported = supportedKeywords_.find(shader.name);
+    if (supported == supportedKeywords_.end())
+        supported = supportedKeywords_.emplace(shader.name, ShaderVariant::supportedBy(shader)).first;
+    const ShaderVariant variant{wanted.keywords & supported->second};
+    const std::string key = shader.name + "#" + variant.label();
+    auto it = programs_.find(key);
     if (it != programs_.end()) return *it->second;
     auto p = std::make_unique<Program>();
-    GLuint vs = compile(GL_VERTEX_SHADER, shader.vertexSource, shader.name);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, shader.fragmentSource, shader.name);
+    const std::string name = variant.keywords ? key : shader.name;
+    GLuint vs = compile(GL_VERTEX_SHADER, variant.apply(shader.vertexSource), name);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, variant.apply(shader.fragmentSource), name);
     p->id = glCreateProgram();
     glAttachShader(p->id, vs);
     glAttachShader(p->id, fs);
@@ -315,6 +350,9 @@ GlBackend::Program& GlBackend::program(const Shader& shader) {
     glBindAttribLocation(p->id, 1, "a_normal");
     glBindAttribLocation(p->id, 2, "a_uv");
     glBindAttribLocation(p->id, 3, "a_color");
+    glBindAttribLocation(p->id, JointsAttribute, "a_joints");
+    glBindAttribLocation(p->id, WeightsAttribute, "a_weights");
+    glBindAttribLocation(p->id, TangentAttribute, "a_tangent");
     glLinkProgram(p->id);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -323,8 +361,10 @@ GlBackend::Program& GlBackend::program(const Shader& shader) {
     if (!ok) {
         char log[2048];
         glGetProgramInfoLog(p->id, sizeof log, nullptr, log);
-        throw EngineError("shader '" + shader.name + "' does not link: " + log);
+        throw EngineError("shader '" + name + "' does not link: " + log);
     }
+    if (const GLuint bones = glGetUniformBlockIndex(p->id, "Bones"); bones != GL_INVALID_INDEX)
+        glUniformBlockBinding(p->id, bones, BonesBinding);
     GLint count = 0;
     glGetProgramiv(p->id, GL_ACTIVE_UNIFORMS, &count);
     for (GLint i = 0; i < count; ++i) {
@@ -338,7 +378,7 @@ GlBackend::Program& GlBackend::program(const Shader& shader) {
         p->types[n] = type;
     }
     Program& ref = *p;
-    programs_[shader.name] = std::move(p);
+    programs_[key] = std::move(p);
     return ref;
 }
 
@@ -354,7 +394,7 @@ GlBackend::MeshBuffers& GlBackend::buffers(const Mesh& mesh) {
     if (!slot) {
         slot = std::make_unique<MeshBuffers>();
         glGenVertexArrays(1, &slot->vao);
-        glGenBuffers(5, slot->buffers);
+        glGenBuffers(MeshBufferCount, slot->buffers);
     }
     MeshBuffers& b = *slot;
     b.lastUsed = frame_;
@@ -366,7 +406,7 @@ GlBackend::MeshBuffers& GlBackend::buffers(const Mesh& mesh) {
             glDisableVertexAttribArray(static_cast<GLuint>(index));
             return;
         }
-        glBindBuffer(GL_ARRAY_BUFFER, b.buffers[index]);
+        glBindBuffer(GL_ARRAY_BUFFER, b.buffers[bufferOf(index)]);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * elementSize), data, GL_DYNAMIC_DRAW);
         glEnableVertexAttribArray(static_cast<GLuint>(index));
         glVertexAttribPointer(static_cast<GLuint>(index), components, GL_FLOAT, GL_FALSE, 0, nullptr);
@@ -376,6 +416,40 @@ GlBackend::MeshBuffers& GlBackend::buffers(const Mesh& mesh) {
     upload(1, 3, mesh.normals.data(), mesh.normals.size() == n ? n : 0, sizeof(Vector3));
     upload(2, 2, mesh.uv.data(), mesh.uv.size() == n ? n : 0, sizeof(Vector2));
     upload(3, 4, mesh.colors.data(), mesh.colors.size() == n ? n : 0, sizeof(Color));
+    upload(TangentAttribute, 4, mesh.tangents.data(), mesh.tangents.size() == n ? n : 0, sizeof(Vector4));
+    // Bone indices as bytes, which is all a palette needs; weights as they are. A mesh with
+    // bones past the palette skins on the CPU, and leaves these out.
+    const bool paletteFits =
+        mesh.boneWeights.size() == n &&
+        std::all_of(mesh.boneWeights.begin(), mesh.boneWeights.end(), [](const BoneWeight& w) {
+            return std::all_of(w.boneIndex.begin(), w.boneIndex.end(),
+                               [](int i) { return i < static_cast<int>(SkinPalette::MaxBones); });
+        });
+    if (paletteFits) {
+        std::vector<std::uint8_t> joints(n * 4);
+        std::vector<float> weights(n * 4);
+        for (size_t i = 0; i < n; ++i) {
+            // The bones that count first (what the CPU path skips, no weight or no bone, weighs
+            // nothing), so a shader that blends only the first one or two misses none.
+            size_t used = 0;
+            for (size_t k = 0; k < 4; ++k) {
+                const int bone = mesh.boneWeights[i].boneIndex[k];
+                const float w = mesh.boneWeights[i].weight[k];
+                if (bone < 0 || w <= 0.0f) continue;
+                joints[i * 4 + used] = static_cast<std::uint8_t>(bone);
+                weights[i * 4 + used] = w;
+                ++used;
+            }
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, b.buffers[bufferOf(JointsAttribute)]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(joints.size()), joints.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(JointsAttribute);
+        glVertexAttribIPointer(JointsAttribute, 4, GL_UNSIGNED_BYTE, 0, nullptr);
+        upload(WeightsAttribute, 4, weights.data(), n, 4 * sizeof(float));
+    } else {
+        glDisableVertexAttribArray(JointsAttribute);
+        glDisableVertexAttribArray(WeightsAttribute);
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.buffers[4]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.triangles.size() * sizeof(std::uint32_t)),
@@ -383,6 +457,39 @@ GlBackend::MeshBuffers& GlBackend::buffers(const Mesh& mesh) {
     b.indexCount = static_cast<GLsizei>(mesh.triangles.size());
     glBindVertexArray(0);
     return b;
+}
+
+std::pair<const Mesh*, const SkinPalette*> GlBackend::drawnMesh(Renderer& r) {
+    const SkinPalette* skin = features_.gpuSkinning ? r.gpuSkin() : nullptr;
+    return {skin ? skin->mesh : r.drawMesh(), skin};
+}
+
+void GlBackend::bindPalette(const Renderer& r, const SkinPalette& palette) {
+    auto& slot = palettes_[static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&r))];
+    if (!slot) {
+        slot = std::make_unique<PaletteBuffer>();
+        glGenBuffers(1, &slot->id);
+    }
+    slot->lastUsed = frame_;
+    glBindBuffer(GL_UNIFORM_BUFFER, slot->id);
+    if (slot->version != palette.version) {
+        slot->version = palette.version;
+        // New storage each time (the previous frame may still be drawing from the old one, and
+        // writing into that would wait for it), the size of the whole block whatever the bones:
+        // a buffer smaller than the block it backs is not bound correctly on every driver.
+        // Three rows per bone: the fourth of an affine matrix is always 0 0 0 1, and a quarter
+        // fewer values to fetch per vertex is what a software rasteriser feels.
+        std::vector<float> rows(palette.matrices.size() * 12);
+        for (size_t b = 0; b < palette.matrices.size(); ++b)
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 4; ++c)
+                    rows[b * 12 + static_cast<size_t>(r * 4 + c)] = palette.matrices[b].m[c][r];
+        glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(SkinPalette::MaxBones * 12 * sizeof(float)),
+                     nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(rows.size() * sizeof(float)),
+                        rows.data());
+    }
+    glBindBufferBase(GL_UNIFORM_BUFFER, BonesBinding, slot->id);
 }
 
 std::uint32_t GlBackend::texture(const Texture& t) {
@@ -593,17 +700,20 @@ Matrix4x4 GlBackend::drawShadowMap(const Camera& camera, const Light& sun, const
     glCullFace(GL_FRONT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    Program& p = builtin("ShadowDepth");
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.loc("u_lightViewProj"), 1, GL_FALSE, lightViewProj.data());
+    auto depthShader = Shader::find(assets_, "ShadowDepth");
+    if (!depthShader) throw EngineError("built-in shader 'ShadowDepth' is missing from the assets");
     const Frustum lightFrustum = Frustum::fromMatrix(lightViewProj);
     for (Renderer* r : scene.renderers) {
         if (dynamic_cast<TextMesh*>(r)) continue;
         const Material* m = r->sharedMaterial().get();
         if (m && (m->blendMode() != BlendMode::Opaque || m->shader()->name != "Standard")) continue;
         if (!lightFrustum.intersects(r->bounds())) continue;
-        const Mesh* mesh = r->drawMesh();
+        const auto [mesh, skin] = drawnMesh(*r);
         if (!mesh || mesh->triangles.empty()) continue;
+        Program& p = program(*depthShader, ShaderVariant::skinning(skin));
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.loc("u_lightViewProj"), 1, GL_FALSE, lightViewProj.data());
+        if (skin) bindPalette(*r, *skin);
         glUniformMatrix4fv(p.loc("u_model"), 1, GL_FALSE, r->drawMatrix().data());
         MeshBuffers& b = buffers(*mesh);
         glBindVertexArray(b.vao);
@@ -695,6 +805,7 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     struct Item {
         Renderer* renderer;
         const Mesh* mesh;
+        const SkinPalette* skin;
         const Material* material;
         BlendMode blend;
         bool transparent;
@@ -705,13 +816,13 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     std::vector<Item> items;
     for (Renderer* r : scene.renderers) {
         if (!frustum.intersects(r->bounds())) continue;
-        const Mesh* mesh = r->drawMesh();
+        const auto [mesh, skin] = drawnMesh(*r);
         if (!mesh || mesh->triangles.empty()) continue;
         const bool isText = dynamic_cast<TextMesh*>(r) != nullptr;
         const Material* m = r->sharedMaterial() ? r->sharedMaterial().get() : fallback;
         const BlendMode blend = isText ? BlendMode::Alpha : m->blendMode();
-        items.push_back(
-            {r, mesh, m, blend, blend != BlendMode::Opaque, (r->bounds().center - camPos).sqrMagnitude()});
+        items.push_back({r, mesh, skin, m, blend, blend != BlendMode::Opaque,
+                         (r->bounds().center - camPos).sqrMagnitude()});
     }
     // Opaque things near to far, so that the depth test spares the pixels they hide (the
     // rasteriser tests depth before shading); transparent ones far to near over them.
@@ -732,8 +843,13 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
             skyDrawn = true;
         }
         auto* text = dynamic_cast<TextMesh*>(it.renderer);
-        Program& p = text ? builtin("Text") : program(*it.material->shader());
+        Program& p =
+            text ? builtin("Text")
+                 : program(*it.material->shader(),
+                           ShaderVariant::choose(*it.material, *it.mesh, it.skin, features_.normalMaps,
+                                                 features_.lightingVariants, skyLight != nullptr));
         glUseProgram(p.id);
+        if (it.skin) bindPalette(*it.renderer, *it.skin);
         const Matrix4x4 model = it.renderer->drawMatrix();
         if (GLint l = p.loc("u_model"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, model.data());
         if (GLint l = p.loc("u_view"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, view.data());

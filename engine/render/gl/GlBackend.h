@@ -4,18 +4,21 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderFeatures.h"
 #include "engine/render/Shader.h"
+#include "engine/render/ShaderVariant.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 class Mesh;
 class SkyLight;
+struct SkinPalette;
 class Texture;
 
 /// Draws frames with OpenGL ES 3.0 into an offscreen "screen" image, which a window then
@@ -50,6 +53,7 @@ private:
     struct Program;
     struct MeshBuffers;
     struct GpuTexture;
+    struct PaletteBuffer;
     struct Target {
         std::uint32_t framebuffer = 0, color = 0, depth = 0;
         int width = 0, height = 0;
@@ -64,10 +68,16 @@ private:
         bool unresolved = false;
     };
 
-    Program& program(const Shader& shader);
+    /// The shader compiled with the keywords of `variant` that it tests, once per combination.
+    Program& program(const Shader& shader, ShaderVariant variant = {});
     Program& builtin(const std::string& name);
     MeshBuffers& buffers(const Mesh& mesh);
     std::uint32_t texture(const Texture& t);
+    /// What `r` draws this frame: its mesh, with its bone palette when it skins in the vertex
+    /// shader (and this frame skins there).
+    std::pair<const Mesh*, const SkinPalette*> drawnMesh(Renderer& r);
+    /// Sends `palette` to the GPU when it changed and binds it for the next draws of `r`.
+    void bindPalette(const Renderer& r, const SkinPalette& palette);
     Target makeTarget(int width, int height, int samples);
     void freeTarget(Target& t);
     /// The buffers behind an image: its own, or the screen's for a region of the screen.
@@ -105,6 +115,10 @@ private:
     std::map<std::string, std::unique_ptr<Program>> programs_;
     std::map<std::uint64_t, std::unique_ptr<MeshBuffers>> meshes_;
     std::map<std::uint64_t, std::unique_ptr<GpuTexture>> textures_;
+    /// Bone palettes, one uniform buffer per renderer that skins in the vertex shader.
+    std::map<std::uint64_t, std::unique_ptr<PaletteBuffer>> palettes_;
+    /// The keywords each shader's sources test, by shader name.
+    std::map<std::string, std::uint32_t> supportedKeywords_;
     std::uint32_t emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
     std::uint32_t whiteTexture_ = 0, blackCube_ = 0;
     std::uint32_t shadowMap_ = 0, shadowFramebuffer_ = 0, litShadowMap_ = 0;

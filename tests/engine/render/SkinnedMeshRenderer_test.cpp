@@ -69,6 +69,85 @@ TEST(SkinnedMeshRenderer, ADestroyedBoneLeavesItsVerticesWithTheRenderer) {
     EXPECT_EQ(skin->bakeMesh().vertices.size(), 3u);
 }
 
+/// A column of `bones` bones one unit apart along y, each moving the vertex at its height, with
+/// a triangle over every three vertices.
+struct BoneColumn {
+    std::vector<SceneObject*> bones;
+    SkinnedMeshRenderer* skin = nullptr;
+
+    BoneColumn(testing_support::TestEngine& eng, int count) {
+        auto m = std::make_shared<Mesh>();
+        Transform* parent = nullptr;
+        for (int b = 0; b < count; ++b) {
+            SceneObject* o = eng.scene().createObject("Bone" + std::to_string(b), parent);
+            o->transform().setLocalPosition({0, parent ? 1.0f : 0.0f, 0});
+            parent = &o->transform();
+            bones.push_back(o);
+            m->vertices.push_back({0.5f, static_cast<float>(b), 0});
+            m->vertices.push_back({-0.5f, static_cast<float>(b), 0});
+            BoneWeight w;
+            w.boneIndex = {b, 0, 0, 0};
+            w.weight = {1, 0, 0, 0};
+            m->boneWeights.push_back(w);
+            m->boneWeights.push_back(w);
+            m->bindposes.push_back(Matrix4x4::translate({0, -static_cast<float>(b), 0}));
+        }
+        for (std::uint32_t i = 0; i + 2 < m->vertices.size(); ++i)
+            m->triangles.insert(m->triangles.end(), {i, i + 1, i + 2});
+        m->markModified();
+        skin = eng.createObject("Body")->addComponent<SkinnedMeshRenderer>();
+        skin->sharedMesh = m;
+        for (SceneObject* o : bones)
+            skin->bones.emplace_back(&o->transform());
+    }
+};
+
+TEST(SkinnedMeshRenderer, SkinsOnTheGpuWhenAskedAndThePaletteHoldsItsBones) {
+    struct Case {
+        int bones;
+        bool gpuSkinning;
+        bool onGpu;
+    };
+    for (const Case c :
+         {Case{3, true, true}, Case{3, false, false}, Case{256, true, true}, Case{257, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.bones) + " bones, gpuSkinning " + (c.gpuSkinning ? "on" : "off"));
+        testing_support::TestEngine eng;
+        BoneColumn column(eng, c.bones);
+        column.skin->gpuSkinning = c.gpuSkinning;
+        const SkinPalette* palette = column.skin->gpuSkin();
+        ASSERT_EQ(palette != nullptr, c.onGpu);
+        if (!palette) continue;
+        EXPECT_EQ(palette->mesh, column.skin->sharedMesh.get()) << "the bind-pose mesh, not a skinned copy";
+        EXPECT_EQ(palette->matrices, column.skin->skinMatrices());
+        const auto version = palette->version;
+        EXPECT_EQ(column.skin->gpuSkin()->version, version) << "nothing moved, nothing to send";
+        column.bones.back()->transform().setLocalPosition({1, 1, 0});
+        EXPECT_NE(column.skin->gpuSkin()->version, version);
+    }
+}
+
+TEST(SkinnedMeshRenderer, BoundsFromBoneBoxesHoldEverySkinnedVertex) {
+    testing_support::TestEngine eng;
+    BoneColumn column(eng, 6);
+    column.skin->transform().setPosition({3, 0, 0}); // the renderer's own place does not matter
+    column.bones[0]->transform().setPosition({-2, 1, 4});
+    column.bones[1]->transform().setLocalEulerAngles({0, 0, 50});
+    column.bones[3]->transform().setLocalEulerAngles({30, 40, 0});
+    column.bones[4]->transform().setLocalScale({2, 2, 2});
+    eng.frames(1);
+    const Mesh& posed = column.skin->bakeMesh();
+    const Bounds b = column.skin->bounds();
+    for (const Vector3& v : posed.vertices)
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_GE(v[k], b.min()[k] - 1e-4f);
+            EXPECT_LE(v[k], b.max()[k] + 1e-4f);
+        }
+    // Close around them: boxes of single rows of vertices barely widen when turned.
+    const Bounds tight = posed.bounds();
+    for (int k = 0; k < 3; ++k)
+        EXPECT_LE(b.extents[k], tight.extents[k] + 0.5f) << "axis " << k;
+}
+
 TEST(GltfLoader, ReadsATriangleIntoTheLeftHandedWorld) {
     // One triangle: positions (1,0,0) (0,1,0) (0,0,1), UVs with v from the top as glTF has them.
     const std::string path = (std::filesystem::temp_directory_path() / "showcase-triangle.gltf").string();

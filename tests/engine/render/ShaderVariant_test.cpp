@@ -1,0 +1,76 @@
+#include "engine/render/ShaderVariant.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SkinPalette.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+TEST(ShaderVariant, ChosenFromTheMaterialTheMeshAndTheFrame) {
+    auto shader = std::make_shared<Shader>();
+    Mesh plain;
+    plain.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    plain.normals.assign(3, {0, 0, -1});
+    Mesh withTangents = plain;
+    withTangents.tangents.assign(3, {1, 0, 0, 1});
+    struct Case {
+        const char* what;
+        float gloss;
+        bool bumpMap;
+        const Mesh* mesh;
+        int influences; // 0: not skinned on the GPU
+        bool sky, lightingVariants;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"matte", 0.0f, false, &plain, 0, true, true, "MATTE"},
+        {"dull gloss reflects nothing", 0.3f, false, &plain, 0, true, true, "NO_REFLECTION"},
+        {"shiny under a sky", 0.7f, false, &plain, 0, true, true, ""},
+        {"shiny without sky light", 0.7f, false, &plain, 0, false, true, "NO_REFLECTION"},
+        {"lighting variants off", 0.0f, false, &plain, 0, true, false, ""},
+        {"normal map and tangents", 0.7f, true, &withTangents, 0, true, true, "NORMAL_MAP"},
+        {"normal map but no tangents", 0.7f, true, &plain, 0, true, true, ""},
+        {"skinned matte", 0.0f, true, &withTangents, 4, true, true, "SKINNED+NORMAL_MAP+MATTE"},
+        {"skinned, two bones a vertex", 0.7f, false, &plain, 2, true, true, "SKINNED+SKINNED_TWO_BONES"},
+        {"skinned, one bone a vertex", 0.7f, false, &plain, 1, true, true, "SKINNED+SKINNED_ONE_BONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Material m(shader);
+        m.setFloat("_Glossiness", c.gloss);
+        if (c.bumpMap) m.setTexture("_BumpMap", Texture::solid({128, 128, 255, 255}));
+        SkinPalette palette;
+        palette.influences = c.influences;
+        const SkinPalette* skin = c.influences ? &palette : nullptr;
+        EXPECT_EQ(ShaderVariant::choose(m, *c.mesh, skin, true, c.lightingVariants, c.sky).label(),
+                  c.expected);
+    }
+    Material bumpy(shader);
+    bumpy.setTexture("_BumpMap", Texture::solid({128, 128, 255, 255}));
+    EXPECT_FALSE(
+        ShaderVariant::choose(bumpy, withTangents, nullptr, false, true, true).has(ShaderKeyword::NormalMap))
+        << "normal maps switched off";
+}
+
+TEST(ShaderVariant, DefinesFollowTheVersionLineAndOnlyWhatTheShaderTests) {
+    Shader s;
+    s.vertexSource = "#version 300 es\n#ifdef SKINNED\nx\n#endif\n";
+    s.fragmentSource = "#version 300 es\n#ifndef MATTE\ny\n#endif\n";
+    EXPECT_EQ(ShaderVariant::supportedBy(s), static_cast<std::uint32_t>(ShaderKeyword::Skinned) |
+                                                 static_cast<std::uint32_t>(ShaderKeyword::Matte));
+    ShaderVariant v;
+    v.set(ShaderKeyword::Skinned).set(ShaderKeyword::NoReflection);
+    EXPECT_EQ(v.apply(s.vertexSource),
+              "#version 300 es\n#define SKINNED\n#define NO_REFLECTION\n#ifdef SKINNED\nx\n#endif\n");
+    EXPECT_EQ(ShaderVariant().apply(s.vertexSource), s.vertexSource);
+    v.set(ShaderKeyword::Skinned, false);
+    EXPECT_EQ(v.label(), "NO_REFLECTION");
+}
+
+} // namespace
