@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <vector>
+
+namespace assetgen {
+
+using Json = nlohmann::ordered_json;
+
+Json vec(engine::Vector3 v);
+Json quat(engine::Quaternion q);
+
+/// Writes `j` indented, creating the folder.
+void writeJson(const std::filesystem::path& file, const Json& j);
+
+/// Writes a square RGBA image of `size` pixels a side as PNG, creating the folder.
+void writePng(const std::filesystem::path& file, int size, const std::vector<unsigned char>& rgba);
+
+} // namespace assetgen
