@@ -122,7 +122,7 @@ void writeHumanAssets(const fs::path& folder) {
     std::map<std::string, SlotSpec> slots;
     for (const SlotSpec& s : slotSpecs()) {
         slots[s.name] = s;
-        writeSlotMesh(folder / "meshes" / (s.name + ".glb"), s, s.bones.empty() ? rig : rigPose(s.bones));
+        writeSlotMesh(folder / "meshes" / (s.name + ".glb"), s, rig);
         writeJson(folder / "slots" / (s.name + ".json"), {{"type", "SlotDataAsset"},
                                                           {"slotName", s.name},
                                                           {"meshFile", "meshes/" + s.name + ".glb"},
