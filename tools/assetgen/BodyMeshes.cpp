@@ -1,9 +1,11 @@
 #include "tools/assetgen/BodyShape.h"
+#include "tools/assetgen/Polygonise.h"
 #include "tools/assetgen/SlotBuild.h"
 #include "tools/assetgen/SlotMeshes.h"
-#include "tools/assetgen/SurfaceNets.h"
 
 #include <cmath>
+#include <set>
+#include <tuple>
 
 namespace assetgen {
 
@@ -23,8 +25,25 @@ SlotMesh reshaped(const std::vector<SlotLevel>& levels, BodyPart part,
     const Region region = headPartRegion(part);
     SlotMesh out;
     for (SlotLevel level : levels) {
+        // The seam: edges with a triangle on one side only, found by position since a vertex on
+        // two charts has two copies.
+        using Key = std::tuple<float, float, float>;
+        auto key = [&](std::uint32_t v) {
+            return Key{level.positions[v].x, level.positions[v].y, level.positions[v].z};
+        };
+        std::map<std::pair<Key, Key>, int> edgeUse;
+        for (size_t i = 0; i < level.indices.size(); i += 3)
+            for (int k = 0; k < 3; ++k)
+                ++edgeUse[std::minmax(key(level.indices[i + k]), key(level.indices[i + (k + 1) % 3]))];
+        std::set<Key> seam;
+        for (const auto& [edge, n] : edgeUse)
+            if (n == 1) {
+                seam.insert(edge.first);
+                seam.insert(edge.second);
+            }
         std::vector<bool> moved(level.positions.size());
         for (size_t v = 0; v < level.positions.size(); ++v) {
+            if (seam.count(key(static_cast<std::uint32_t>(v)))) continue;
             const float depth = -region(level.positions[v]);
             const float t = std::clamp(depth / 0.012f, 0.0f, 1.0f);
             const float w = t * t * (3 - 2 * t);

@@ -106,9 +106,10 @@ void addArm(Shape& s, bool female) {
     struct Finger {
         float z, length, splay;
     };
+    // Far enough apart that the gaps between them are wider than the grid they are sampled on.
     const Finger fingers[] = {
-        {0.026f, 0.074f, 0.1f}, {0.008f, 0.082f, 0.03f}, {-0.01f, 0.077f, -0.04f}, {-0.027f, 0.062f, -0.12f}};
-    const float r = (female ? 0.0075f : 0.0084f);
+        {0.03f, 0.072f, 0.16f}, {0.01f, 0.08f, 0.05f}, {-0.01f, 0.075f, -0.05f}, {-0.03f, 0.06f, -0.16f}};
+    const float r = (female ? 0.0068f : 0.0076f);
     for (const Finger& f : fingers) {
         const Vector3 base{0.805f * h + 0.768f * (1 - h), 1.547f, f.z * h};
         const Vector3 dir{std::cos(f.splay), -0.06f, std::sin(f.splay)};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <queue>
 #include <set>
@@ -204,19 +205,10 @@ private:
 
     bool acceptable(const Entry& e) const {
         // The link condition keeps the surface a manifold.
-        std::set<std::uint32_t> na, nb;
-        for (auto t : adj_[e.a])
-            if (alive_[t])
-                for (auto w : m_.triangles[t])
-                    na.insert(w);
-        for (auto t : adj_[e.b])
-            if (alive_[t])
-                for (auto w : m_.triangles[t])
-                    nb.insert(w);
-        size_t common = 0;
-        for (auto w : na)
-            if (w != e.a && w != e.b && nb.count(w)) ++common;
-        if (common != edgeTriangles(e.a, e.b).size()) return false;
+        const std::vector<std::uint32_t> na = ringOf(e.a), nb = ringOf(e.b);
+        std::vector<std::uint32_t> common;
+        std::set_intersection(na.begin(), na.end(), nb.begin(), nb.end(), std::back_inserter(common));
+        if (common.size() != edgeTriangles(e.a, e.b).size()) return false;
         // No triangle may turn over or collapse.
         for (auto v : {e.a, e.b})
             for (auto t : adj_[v]) {
@@ -226,12 +218,14 @@ private:
                     (tri[0] == e.b || tri[1] == e.b || tri[2] == e.b))
                     continue;
                 const Vector3 before = normalOf(tri);
+                // A triangle without area has no side to turn over to.
+                if (before.magnitude() == 0) continue;
                 Vector3 p[3];
                 for (int k = 0; k < 3; ++k)
                     p[k] = (tri[k] == e.a || tri[k] == e.b) ? e.target : m_.positions[tri[k]];
                 const Vector3 n = Vector3::cross(p[1] - p[0], p[2] - p[0]);
                 const float len = n.magnitude();
-                if (len < 1e-12f || Vector3::dot(n / len, before) < 0.3f) return false;
+                if (len < 1e-12f || Vector3::dot(n / len, before) < 0.1f) return false;
             }
         return true;
     }
@@ -258,24 +252,35 @@ private:
         quadric_[e.b].add(quadric_[e.a]);
         ++stamp_[e.a];
         ++stamp_[e.b];
-        std::set<std::uint32_t> ring;
-        for (auto t : adj_[e.b])
-            for (auto w : m_.triangles[t])
-                if (w != e.b) ring.insert(w);
+        std::vector<std::uint32_t> ring = ringOf(e.b);
         labelsOf_[e.b] = labelSet(e.b);
+        // Only edges at the kept vertex changed cost, and those of neighbours whose labels changed.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> again;
         for (auto w : ring) {
-            labelsOf_[w] = labelSet(w);
+            again.push_back(std::minmax(e.b, w));
+            std::set<int> labels = labelSet(w);
+            if (labels == labelsOf_[w]) continue;
+            labelsOf_[w] = std::move(labels);
             ++stamp_[w];
+            for (auto x : ringOf(w))
+                again.push_back(std::minmax(w, x));
         }
-        // Every edge whose ends changed is planned again.
-        std::set<std::pair<std::uint32_t, std::uint32_t>> again;
-        for (auto w : ring)
-            for (auto t : adj_[w])
-                if (alive_[t])
-                    for (int k = 0; k < 3; ++k)
-                        again.insert(std::minmax(m_.triangles[t][k], m_.triangles[t][(k + 1) % 3]));
+        std::sort(again.begin(), again.end());
+        again.erase(std::unique(again.begin(), again.end()), again.end());
         for (const auto& [x, y] : again)
             push(x, y);
+    }
+
+    /// The vertices sharing a triangle with v, each once.
+    std::vector<std::uint32_t> ringOf(std::uint32_t v) const {
+        std::vector<std::uint32_t> ring;
+        for (auto t : adj_[v])
+            if (alive_[t])
+                for (auto w : m_.triangles[t])
+                    if (w != v) ring.push_back(w);
+        std::sort(ring.begin(), ring.end());
+        ring.erase(std::unique(ring.begin(), ring.end()), ring.end());
+        return ring;
     }
 
     void compact() {

@@ -34,7 +34,8 @@ Vector2 projectAlong(int axis, Vector3 p) {
 
 Vector2 Chart::uv(Vector3 p) const {
     const Vector2 q = projectAlong(axis, p);
-    return {offset.x + (q.x - low.x) * scale, offset.y + (q.y - low.y) * scale};
+    return {std::clamp(offset.x + (q.x - low.x) * scale, offset.x - margin, offset.x + extent.x + margin),
+            std::clamp(offset.y + (q.y - low.y) * scale, offset.y - margin, offset.y + extent.y + margin)};
 }
 
 namespace {
@@ -250,6 +251,8 @@ Atlas buildAtlas(const TriMesh& m, int textureSize) {
         chart.scale = good / size;
         chart.low = lo[c];
         chart.offset = {(bestAt[c].x + gutter) / size, (bestAt[c].y + gutter) / size};
+        chart.extent = {extent[c].x * chart.scale, extent[c].y * chart.scale};
+        chart.margin = (gutter - 0.5f) / size;
         atlas.charts.push_back(chart);
     }
     return atlas;

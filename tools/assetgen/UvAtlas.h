@@ -15,6 +15,10 @@ struct Chart {
     float scale = 1;        // texture units per metre
     engine::Vector2 low;    // the chart's corner in projected metres
     engine::Vector2 offset; // where that corner lies in the texture
+    engine::Vector2 extent; // the chart's size in the texture
+    float margin = 0;       // how far past its edges a point may land: its gutter
+    /// Where `p` lands in the texture: points of a coarser level past the chart's edge are held
+    /// within its gutter, so they never read another chart.
     engine::Vector2 uv(engine::Vector3 p) const;
 };
 

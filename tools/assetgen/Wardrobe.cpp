@@ -1,7 +1,7 @@
 #include "tools/assetgen/BodyShape.h"
+#include "tools/assetgen/Polygonise.h"
 #include "tools/assetgen/SlotBuild.h"
 #include "tools/assetgen/SlotMeshes.h"
-#include "tools/assetgen/SurfaceNets.h"
 
 #include <cmath>
 
