@@ -38,10 +38,16 @@ void cut(TriMesh& mesh, const Region& region, int from, int inside) {
         const auto key = std::minmax(a, b);
         auto it = split.find(key);
         if (it != split.end()) return it->second;
-        const float t = f[key.first] / (f[key.first] - f[key.second]);
+        // The crossing on the edge, found by halving: a curved region is not linear along it.
+        const Vector3 pa = mesh.positions[key.first], pb = mesh.positions[key.second];
+        float lo = 0, hi = 1;
+        const bool aInside = f[key.first] < 0;
+        for (int step = 0; step < 24; ++step) {
+            const float mid = 0.5f * (lo + hi);
+            ((region(pa + (pb - pa) * mid) < 0) == aInside ? lo : hi) = mid;
+        }
         const auto v = static_cast<std::uint32_t>(mesh.positions.size());
-        mesh.positions.push_back(mesh.positions[key.first] +
-                                 (mesh.positions[key.second] - mesh.positions[key.first]) * t);
+        mesh.positions.push_back(pa + (pb - pa) * (0.5f * (lo + hi)));
         f.push_back(0);
         split.emplace(key, v);
         return v;

@@ -56,9 +56,10 @@ struct Group {
     std::vector<int> tris;
 };
 
-/// Whether the projections of `tris` along `axis` cover any point twice, sampled every mm.
+/// Whether the projections of `tris` along `axis` cover any point twice, sampled every half
+/// millimetre (finer than the texels of the largest textures).
 bool overlaps(const TriMesh& m, int axis, const std::vector<int>& tris) {
-    constexpr float Cell = 0.001f;
+    constexpr float Cell = 0.0005f;
     Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
     for (int t : tris)
         for (auto v : m.triangles[static_cast<size_t>(t)]) {

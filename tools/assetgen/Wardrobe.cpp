@@ -108,7 +108,9 @@ std::vector<SlotSpec> wardrobeSlots(bool female, const RigPose& baseRig) {
         sex + "LongHair01", skullShape(female), box({-0.16f, 1.44f, -0.2f}, {0.16f, 1.97f, 0.14f}), {}, 1500};
     longHair.shape.add(Solid::ellipse({0, 1.68f, -0.125f}, {0.1f, 0.17f, 0.03f}, 0.04f));
     longHair.shape.setOffset(0.012f);
-    longHair.cuts = {[](Vector3 p) { return std::max(-p.z - 0.005f, p.y - 1.88f); },
+    // Nothing of the hair may sink into the skin: what would is cut away along a clean line.
+    const Region offTheSkin = [&body](Vector3 p) { return body.distance(p) - 0.004f; };
+    longHair.cuts = {offTheSkin, [](Vector3 p) { return std::max(-p.z - 0.005f, p.y - 1.88f); },
                      [](Vector3 p) { return p.y - 1.52f; }};
     out.push_back(makeGarment(longHair, female, body, skinModel, baseRig));
 
@@ -121,7 +123,7 @@ std::vector<SlotSpec> wardrobeSlots(bool female, const RigPose& baseRig) {
         Garment tail{"FemaleLongHair01_Module",
                      Shape{},
                      box({-0.06f, 1.3f, -0.24f}, {0.06f, 1.82f, -0.06f}),
-                     {},
+                     {offTheSkin},
                      400,
                      128};
         tail.shape.add(Solid::capsule({0, 1.76f, -0.12f}, {0, 1.62f, -0.152f}, 0.026f, 0.03f, 0));
