@@ -65,9 +65,9 @@ void addHead(Shape& s, bool female) {
     const FaceLayout f = faceLayout();
     s.add(f.upperLip);
     s.add(f.lowerLip);
-    // Eyelids over the eyeballs.
-    s.addPair(S::ellipse({0.035f, 1.826f, 0.083f}, {0.018f, 0.009f, 0.012f}, 0.008f));
-    s.addPair(S::ellipse({0.035f, 1.812f, 0.082f}, {0.016f, 0.007f, 0.011f}, 0.008f));
+    // Eyelids over the eyeballs, open between them.
+    s.addPair(S::ellipse({0.035f, 1.832f, 0.083f}, {0.018f, 0.0085f, 0.012f}, 0.006f));
+    s.addPair(S::ellipse({0.035f, 1.808f, 0.082f}, {0.016f, 0.006f, 0.011f}, 0.006f));
     // Ears.
     s.addPair(S::ellipse({0.084f * w, 1.80f, -0.008f}, {0.008f, 0.028f, 0.017f}, 0.006f));
     // Eye sockets.

@@ -39,8 +39,8 @@ float eyeAt(Vector3 p) {
     const Vector3 centre{p.x < 0 ? face.leftEye.x : -face.leftEye.x, face.leftEye.y, face.leftEye.z};
     const Vector3 d = (p - centre).normalized();
     const float angle = std::acos(std::clamp(d.z, -1.0f, 1.0f));
-    if (angle < 0.2f) return 0.04f;
-    if (angle < 0.45f) return 0.35f + 0.25f * engine::noise::value(d * 60.0f, 3);
+    if (angle < 0.25f) return 0.04f;
+    if (angle < 0.55f) return 0.35f + 0.25f * engine::noise::value(d * 60.0f, 3);
     return 0.96f;
 }
 
