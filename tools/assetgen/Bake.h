@@ -23,7 +23,8 @@ namespace assetgen {
 /// (u, 1 - v) again, so a texel painted here lands where this uv points.
 ///
 /// Tangents: xyz points along increasing u; the bitangent is w * Vector3::cross(normal, xyz)
-/// and points up the image (decreasing v). `computeTangents` fills them that way.
+/// and points up the image (decreasing v). `computeTangents` fills them that way. A mirror (the
+/// glTF writer's x flip) reverses the cross product, so a mirrored copy of the mesh negates w.
 struct BakeMesh {
     std::vector<engine::Vector3> positions, normals;
     std::vector<engine::Vector4> tangents;
