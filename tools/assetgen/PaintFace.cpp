@@ -52,12 +52,13 @@ void paintNose(const Face& face, const PaintPoint& pt, SurfaceSample& s) {
         const float hole = smooth(1.0f, 0.6f, r) * smooth(-0.4f, -0.7f, n.y);
         s.albedo = tint(s.albedo, {1.0f - 0.6f * hole, 1.0f - 0.68f * hole, 1.0f - 0.68f * hole});
         s.height -= 0.002f * hole;
-        // The wing's groove curving around it, seen from the front.
-        const float wing = std::hypot((p.x - c.x) * 1.0f, (p.y - c.y - 0.003f) * 1.3f);
-        const float groove =
-            smooth(0.2f, 0.5f, n.z) * bump(wing - 0.011f, 0.0018f) * smooth(c.y - 0.01f, c.y + 0.004f, p.y);
-        s.albedo = tint(s.albedo, ones(1.0f - 0.06f * groove));
-        s.height -= 0.0008f * groove;
+        // The wing's groove, curving round its outer side where it meets the cheek.
+        const float out = (p.x - c.x) * (c.x < face.noseTip.x ? -1.0f : 1.0f);
+        const float wing = std::hypot(p.x - c.x, (p.y - c.y - 0.002f) * 1.2f);
+        const float groove = smooth(0.2f, 0.5f, n.z) * bump(wing - 0.01f, 0.0025f) *
+                             smooth(0.0f, 0.006f, out) * smooth(c.y + 0.012f, c.y + 0.002f, p.y);
+        s.albedo = tint(s.albedo, ones(1.0f - 0.05f * groove));
+        s.height -= 0.0005f * groove;
     }
     const float tip = bump((p - face.noseTip).magnitude(), 0.014f);
     s.albedo = tint(s.albedo, {1.0f, 1.0f - 0.05f * tip, 1.0f - 0.05f * tip});
@@ -72,10 +73,10 @@ void paintFolds(const Face& face, const PaintPoint& pt, float depth, SurfaceSamp
                         face.mouth.z - 0.015f};
         float t = 0;
         const float d = segmentDistance({pt.position.x, pt.position.y, 0}, {a.x, a.y, 0}, {b.x, b.y, 0}, &t);
-        const float fold = face.front(pt.position, pt.normal) * bump(d, 0.0025f + pt.footprint) *
-                           smooth(0.0f, 0.15f, t) * smooth(1.0f, 0.7f, t);
-        s.albedo = tint(s.albedo, ones(1.0f - 0.06f * depth * fold));
-        s.height -= 0.0007f * depth * fold;
+        const float fold = face.front(pt.position, pt.normal) * bump(d, 0.004f + pt.footprint) *
+                           smooth(0.0f, 0.3f, t) * smooth(1.0f, 0.6f, t);
+        s.albedo = tint(s.albedo, ones(1.0f - 0.025f * depth * fold));
+        s.height -= 0.0003f * depth * fold;
     }
 }
 } // namespace

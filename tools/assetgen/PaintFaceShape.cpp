@@ -118,6 +118,7 @@ Strands strands(Vector3 p, Vector3 dir, float width, float length, float fp, std
     s.coverage = mix(0.75f, pattern, seen);
     const float clump = 0.5f + 0.5f * streaks(p, dir, 0.25f / width, 0.3f / length, seed + 2);
     s.shade = 0.78f + 0.22f * mix(clump, 0.5f * (fine + clump), seen);
+    s.clump = clump * 2.0f - 1.0f;
     s.height = (pattern - 0.5f) * width * 0.6f * seen;
     return s;
 }

@@ -40,9 +40,10 @@ struct Face {
     float beardArea(Vector3 p, Vector3 n, BeardStyle style) const;
 };
 
-/// Hair drawn as fibres along `direction`: coverage 0..1 and the relief of the strands.
+/// Hair drawn as fibres along `direction`: coverage 0..1, the relief of the strands, and `clump`
+/// (-1..1), how far a lock reaches past its neighbours, for ragged ends.
 struct Strands {
-    float coverage = 0, shade = 1, height = 0;
+    float coverage = 0, shade = 1, height = 0, clump = 0;
 };
 Strands strands(Vector3 p, Vector3 direction, float width, float length, float footprint, std::uint32_t seed);
 

@@ -79,13 +79,28 @@ float segmentDistance(Vector3 p, Vector3 a, Vector3 b, float* t) {
 }
 
 float ridge(float d, float width, float footprint) {
-    return bump(d, 0.5f * std::max(width, 1.5f * footprint)) * resolvable(width * 2.0f, footprint);
+    // Drawn no thinner than the texels allow, and fainter for being widened, so that a seam
+    // stays a soft line on a coarse texture rather than vanishing.
+    const float drawn = std::max(width, 1.5f * footprint);
+    return bump(d, 0.5f * drawn) * std::clamp(width / drawn, 0.4f, 1.0f);
 }
 
 float stitches(float d, float s, float pitch, float footprint) {
     const float phase = s / pitch - std::floor(s / pitch);
     const float dash = smooth(0.15f, 0.3f, phase) * smooth(0.85f, 0.7f, phase);
-    return dash * bump(d, std::max(0.0005f, footprint)) * resolvable(pitch, footprint);
+    return mix(0.35f, dash, resolvable(pitch, footprint)) * ridge(d, 0.0008f, footprint);
+}
+
+Stitched seam(float d, float s, float fp, float offset, float contrast) {
+    const float groove = ridge(d, 0.0018f, fp);
+    const float puff = bump(std::fabs(d) - 0.004f, 0.003f);
+    const Stitched row = topStitch(std::fabs(d) - offset, s, fp, contrast);
+    return {-0.0005f * groove + 0.0002f * puff + row.height, (1.0f - 0.25f * groove) * row.shade};
+}
+
+Stitched topStitch(float d, float s, float fp, float contrast) {
+    const float dash = stitches(d, s, 0.003f, fp);
+    return {0.00012f * dash, 1.0f + contrast * dash};
 }
 
 Body::Body(const PaintContext& c)

@@ -36,10 +36,26 @@ float streaks(Vector3 p, Vector3 along, float acrossFrequency, float alongFreque
 float segmentDistance(Vector3 p, Vector3 a, Vector3 b, float* t = nullptr);
 
 /// A raised line (a seam's ridge, a crease's groove when negated): `d` metres from its centre
-/// line, `width` across, faded out where the footprint cannot show it.
+/// line, `width` across; widened to the texels where they are coarser, and fainter for it.
 float ridge(float d, float width, float footprint);
-/// Stitches along a seam: dashes of `pitch` metres at `d` from the stitch line, `s` along it.
+/// Stitches along a seam: dashes of `pitch` metres at `d` from the stitch line, `s` along it;
+/// a faint continuous line where the dashes are finer than the texels.
 float stitches(float d, float s, float pitch, float footprint);
+
+/// What sewing leaves on cloth: relief in metres and a brightness factor.
+struct Stitched {
+    float height = 0, shade = 1;
+    Stitched& operator+=(const Stitched& o) {
+        height += o.height, shade *= o.shade;
+        return *this;
+    }
+};
+/// A seam `d` metres from its line (signed), `s` along it: the groove where two panels meet, their
+/// edges puffed up a little, and a row of stitches `offset` to each side, `contrast` lighter than
+/// the cloth.
+Stitched seam(float d, float s, float footprint, float offset = 0.003f, float contrast = 0.15f);
+/// A row of stitches alone, `d` from its line.
+Stitched topStitch(float d, float s, float footprint, float contrast = 0.15f);
 
 /// The limbs and the trunk a garment wraps, from the rig's bones.
 enum class Part { Torso, UpperArm, ForeArm, Hand, Thigh, Shin, Foot };

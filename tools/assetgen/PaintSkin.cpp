@@ -25,10 +25,11 @@ SurfaceSample skinAt(const PaintPoint& pt, const SkinStyle& style) {
     Color c = tint(grey(lum), {1.0f, 1.0f - 0.045f * red, 1.0f - 0.055f * red});
 
     if (style.freckles > 0) {
-        const float spots = smooth(0.35f, 0.7f, noise(p, 220.0f, seed + 3)) * resolvable(1 / 220.0f, fp);
-        const float where = smooth(-0.2f, 0.4f, noise(p, 12.0f, seed + 4));
+        // Small, scattered spots, thicker in some patches than others.
+        const float spots = smooth(0.4f, 0.75f, noise(p, 420.0f, seed + 3)) * resolvable(1 / 420.0f, fp);
+        const float where = smooth(-0.3f, 0.5f, noise(p, 14.0f, seed + 4));
         const float f = spots * where * style.freckles;
-        c = tint(c, {1.0f - 0.12f * f, 1.0f - 0.18f * f, 1.0f - 0.24f * f});
+        c = tint(c, {1.0f - 0.07f * f, 1.0f - 0.12f * f, 1.0f - 0.16f * f});
     }
 
     // Pores as small pits, and a fine unevenness of the surface.

@@ -53,46 +53,157 @@ struct Scene {
     std::vector<View> views;
 };
 
-const Color Skin{0.87f, 0.68f, 0.56f}, Hair{0.3f, 0.2f, 0.12f}, Blue{0.35f, 0.55f, 0.8f};
+/// Shapes laid out in a grid of UV squares, one each.
+std::vector<Shape> gridded(const std::vector<std::pair<Vector3, Vector3>>& parts) {
+    const int n = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(parts.size()))));
+    std::vector<Shape> shapes;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const float s = 1.0f / static_cast<float>(n);
+        const int i = static_cast<int>(k);
+        shapes.push_back(
+            {parts[k].first,
+             parts[k].second,
+             {static_cast<float>(i % n) * s + 0.004f, static_cast<float>(i / n) * s + 0.004f, s - 0.008f}});
+    }
+    return shapes;
+}
+
+/// Left and right copies of a part given on the left (-x).
+void pair(std::vector<std::pair<Vector3, Vector3>>& to, Vector3 c, Vector3 r) {
+    to.push_back({c, r});
+    to.push_back({{-c.x, c.y, c.z}, r});
+}
+
+std::vector<std::pair<Vector3, Vector3>> bodyParts(float grow) {
+    auto g = [grow](Vector3 r) { return Vector3{r.x + grow, r.y + grow * 0.3f, r.z + grow}; };
+    std::vector<std::pair<Vector3, Vector3>> b = {{{0, 1.02f, 0}, g({0.16f, 0.11f, 0.11f})},
+                                                  {{0, 1.16f, 0.01f}, g({0.14f, 0.11f, 0.105f})},
+                                                  {{0, 1.3f, 0}, g({0.14f, 0.1f, 0.1f})},
+                                                  {{0, 1.44f, 0}, g({0.18f, 0.14f, 0.11f})},
+                                                  {{0, 1.64f, 0}, g({0.05f, 0.07f, 0.05f})}};
+    pair(b, {-0.14f, 1.53f, 0}, g({0.08f, 0.06f, 0.065f}));
+    pair(b, {-0.32f, 1.55f, 0}, g({0.15f, 0.05f, 0.05f}));
+    pair(b, {-0.58f, 1.55f, 0}, g({0.13f, 0.04f, 0.04f}));
+    pair(b, {-0.8f, 1.55f, 0}, g({0.08f, 0.02f, 0.045f}));
+    pair(b, {-0.075f, 0.98f, -0.06f}, g({0.075f, 0.075f, 0.07f}));
+    pair(b, {-0.1f, 0.78f, 0}, g({0.075f, 0.23f, 0.075f}));
+    pair(b, {-0.1f, 0.32f, 0}, g({0.052f, 0.23f, 0.055f}));
+    pair(b, {-0.1f, 0.04f, 0.05f}, g({0.045f, 0.04f, 0.11f}));
+    return b;
+}
+
+std::vector<std::pair<Vector3, Vector3>> legParts(float grow) {
+    std::vector<std::pair<Vector3, Vector3>> b = {{{0, 1.0f, 0}, {0.17f + grow, 0.1f, 0.12f + grow}}};
+    pair(b, {-0.075f, 0.98f, -0.06f}, {0.075f + grow, 0.075f, 0.07f + grow});
+    pair(b, {-0.1f, 0.78f, 0}, {0.075f + grow, 0.23f, 0.075f + grow});
+    pair(b, {-0.1f, 0.32f, 0}, {0.052f + grow, 0.23f, 0.055f + grow});
+    return b;
+}
+
+const Color Skin{0.87f, 0.68f, 0.56f}, Hair{0.3f, 0.2f, 0.12f}, Blue{0.35f, 0.55f, 0.8f},
+    Denim{0.25f, 0.35f, 0.55f}, Red{0.75f, 0.2f, 0.25f}, Shirt{0.85f, 0.85f, 0.8f},
+    Leather{0.45f, 0.28f, 0.16f};
 
 std::vector<Scene> scenes() {
     const testing::UvSquare whole{0, 0, 1};
-    auto grid = [](int k, int n) {
-        const float s = 1.0f / static_cast<float>(n);
-        return testing::UvSquare{static_cast<float>(k % n) * s + 0.005f,
-                                 static_cast<float>(k / n) * s + 0.005f, s - 0.01f};
-    };
     const Shape head{{0, 1.8f, 0}, {0.085f, 0.115f, 0.105f}, whole};
-    const std::vector<Shape> eyes = {{{-0.035f, 1.82f, 0.08f}, {0.014f, 0.014f, 0.014f}, grid(0, 2)},
-                                     {{0.035f, 1.82f, 0.08f}, {0.014f, 0.014f, 0.014f}, grid(1, 2)}};
+    const std::vector<Shape> eyeShapes = gridded({{{-0.035f, 1.82f, 0.08f}, {0.014f, 0.014f, 0.014f}},
+                                                  {{0.035f, 1.82f, 0.08f}, {0.014f, 0.014f, 0.014f}}});
+    const Piece eyes{eyeShapes, {{"EyeOverlay", Color::white()}, {"EyeOverlayAdjust", Blue}}};
+    const Piece lashes{gridded({{{-0.035f, 1.832f, 0.088f}, {0.018f, 0.003f, 0.006f}},
+                                {{0.035f, 1.832f, 0.088f}, {0.018f, 0.003f, 0.006f}}}),
+                       {{"FemaleEyelash", Hair}}};
+    const Piece mouth{{{{0, 1.738f, 0.06f}, {0.028f, 0.01f, 0.025f}, whole}},
+                      {{"InnerMouth", Color::white()}}};
     const View face{{0, 1.79f, 0}, 0.13f, {0, 0, 1}};
     const View faceSide{{0, 1.79f, 0}, 0.13f, Vector3{0.8f, 0.1f, 0.6f}.normalized()};
+    const View headBack{{0, 1.79f, 0}, 0.13f, Vector3{0.3f, 0.2f, -1}.normalized()};
     const View eyeClose{{-0.035f, 1.82f, 0.08f}, 0.02f, {0, 0, 1}};
-    const std::vector<Shape> body = {{{0, 1.3f, 0}, {0.17f, 0.33f, 0.12f}, grid(0, 3)},
-                                     {{-0.32f, 1.55f, 0}, {0.15f, 0.05f, 0.05f}, grid(1, 3)},
-                                     {{-0.58f, 1.55f, 0}, {0.13f, 0.04f, 0.04f}, grid(2, 3)},
-                                     {{-0.8f, 1.55f, 0}, {0.08f, 0.02f, 0.045f}, grid(3, 3)},
-                                     {{-0.1f, 0.78f, 0}, {0.08f, 0.24f, 0.08f}, grid(4, 3)},
-                                     {{-0.1f, 0.32f, 0}, {0.055f, 0.24f, 0.058f}, grid(5, 3)},
-                                     {{-0.1f, 0.04f, 0.05f}, {0.045f, 0.04f, 0.11f}, grid(6, 3)},
-                                     {{0.1f, 0.78f, 0}, {0.08f, 0.24f, 0.08f}, grid(7, 3)},
-                                     {{0.1f, 0.32f, 0}, {0.055f, 0.24f, 0.058f}, grid(8, 3)}};
-    const View bodyFront{{-0.3f, 0.95f, 0}, 0.95f, {0, 0, 1}};
-    const View bodyBack{{-0.3f, 0.95f, 0}, 0.95f, {0, 0, -1}};
+    const View mouthClose{{0, 1.74f, 0.06f}, 0.03f, {0, 0, 1}};
+    const View bodyFront{{0, 0.95f, 0}, 0.95f, {0, 0, 1}};
+    const View bodyBack{{0, 0.95f, 0}, 0.95f, {0, 0, -1}};
+    const View hipsFront{{0, 1.0f, 0}, 0.28f, Vector3{0.25f, 0.1f, 1}.normalized()};
+    const View hipsBack{{0, 1.0f, 0}, 0.28f, Vector3{0.25f, 0.1f, -1}.normalized()};
+    const View torso{{0, 1.35f, 0}, 0.45f, Vector3{0.3f, 0.15f, 1}.normalized()};
     const View handTop{{-0.7f, 1.55f, 0}, 0.16f, Vector3{0, 1, 0.15f}.normalized()};
     const View knee{{-0.1f, 0.6f, 0}, 0.2f, Vector3{0.3f, 0.1f, 1}.normalized()};
+    const View feetSide{{-0.1f, 0.06f, 0.05f}, 0.13f, Vector3{-1, 0.3f, 0.2f}.normalized()};
+    const View feetTop{{-0.1f, 0.06f, 0.05f}, 0.13f, Vector3{-0.2f, 0.8f, 0.6f}.normalized()};
+    const View feetBack{{-0.1f, 0.06f, 0.05f}, 0.13f, Vector3{-0.3f, 0.3f, -1}.normalized()};
+    const std::vector<Shape> feet = gridded({{{-0.1f, 0.045f, 0.05f}, {0.055f, 0.05f, 0.125f}},
+                                             {{0.1f, 0.045f, 0.05f}, {0.055f, 0.05f, 0.125f}}});
+    const std::vector<Shape> hairShell = {{{0, 1.83f, -0.01f}, {0.095f, 0.095f, 0.115f}, whole}};
+    const std::vector<Shape> longHair =
+        gridded({{{0, 1.83f, -0.01f}, {0.095f, 0.095f, 0.115f}}, {{0, 1.7f, -0.07f}, {0.1f, 0.16f, 0.05f}}});
+    const std::vector<Shape> ponytail = gridded({{{0, 1.69f, -0.135f}, {0.035f, 0.065f, 0.035f}},
+                                                 {{0, 1.56f, -0.15f}, {0.03f, 0.07f, 0.03f}},
+                                                 {{0, 1.43f, -0.155f}, {0.022f, 0.06f, 0.022f}}});
+    const std::vector<Shape> body = gridded(bodyParts(0));
 
+    auto headWith = [&](const std::string& skin, std::vector<Layer> more) {
+        std::vector<Layer> layers = {{skin, Skin}};
+        layers.insert(layers.end(), more.begin(), more.end());
+        return Piece{{head}, layers};
+    };
     std::vector<Scene> s;
-    s.push_back({"face_male",
-                 {{{head}, {{"MaleHead01", Skin}}},
-                  {eyes, {{"EyeOverlay", Color::white()}, {"EyeOverlayAdjust", Blue}}}},
+    s.push_back({"face_male", {headWith("MaleHead01", {}), eyes}, {face, faceSide}});
+    s.push_back({"face_female", {headWith("FemaleHead01", {}), eyes}, {face, faceSide}});
+    s.push_back({"eyes", {eyes}, {eyeClose}});
+    s.push_back({"mouth", {mouth}, {mouthClose}});
+    s.push_back(
+        {"brows_lips_lashes",
+         {headWith("FemaleHead01", {{"FemaleEyebrow01", Hair}, {"FemaleLipstick01", Red}}), eyes, lashes},
+         {face, faceSide}});
+    s.push_back(
+        {"beard_full",
+         {headWith("MaleHead02", {{"MaleEyebrow01", Hair}, {"MaleBeard03", Hair}, {"MaleHair01", Hair}}),
+          eyes},
+         {face, faceSide, headBack}});
+    s.push_back(
+        {"beard_chin",
+         {headWith("MaleHead02", {{"MaleEyebrow02", Hair}, {"MaleBeard01", Hair}, {"MaleHair02", Hair}}),
+          eyes},
+         {face, faceSide, headBack}});
+    s.push_back({"beard_goatee",
+                 {headWith("MaleHead01", {{"MaleEyebrow02", Hair}, {"MaleBeard02", Hair}}), eyes},
                  {face, faceSide}});
-    s.push_back({"face_female",
-                 {{{head}, {{"FemaleHead01", Skin}}},
-                  {eyes, {{"EyeOverlay", Color::white()}, {"EyeOverlayAdjust", Blue}}}},
-                 {face, faceSide}});
-    s.push_back({"eyes", {{eyes, {{"EyeOverlay", Color::white()}, {"EyeOverlayAdjust", Blue}}}}, {eyeClose}});
+    s.push_back(
+        {"hair_short",
+         {headWith("MaleHead01", {{"MaleEyebrow01", Hair}}), eyes, {hairShell, {{"MaleShortHair01", Hair}}}},
+         {face, faceSide, headBack}});
+    s.push_back({"hair_long",
+                 {headWith("FemaleHead01", {{"FemaleEyebrow01", Hair}}),
+                  eyes,
+                  {longHair, {{"FemaleLongHair01", Hair}}},
+                  {ponytail, {{"FemaleLongHair01_Module", Hair}}}},
+                 {face, faceSide, headBack}});
     s.push_back({"body_male", {{body, {{"MaleBody01", Skin}}}}, {bodyFront, bodyBack, handTop, knee}});
+    s.push_back({"body_female", {{body, {{"FemaleBody02", Skin}}}}, {bodyFront, torso}});
+    s.push_back({"underwear_male",
+                 {{body, {{"MaleBody01", Skin}, {"MaleUnderwear01", Blue}}}},
+                 {hipsFront, hipsBack}});
+    s.push_back({"underwear_female",
+                 {{body, {{"FemaleBody01", Skin}, {"FemaleUnderwear01", Red}}}},
+                 {hipsFront, torso}});
+    s.push_back(
+        {"shirt_on_body", {{body, {{"MaleBody01", Skin}, {"MaleShirt01", Shirt}}}}, {torso, bodyBack}});
+    s.push_back(
+        {"tank_on_body", {{body, {{"FemaleBody01", Skin}, {"FemaleShirt02", Red}}}}, {torso, bodyBack}});
+    s.push_back({"tshirt_mesh",
+                 {{body, {{"MaleBody01", Skin}}}, {gridded(bodyParts(0.012f)), {{"MaleTshirt01", Shirt}}}},
+                 {torso}});
+    s.push_back({"jeans_mesh",
+                 {{body, {{"MaleBody01", Skin}}}, {gridded(legParts(0.012f)), {{"MaleJeans01", Denim}}}},
+                 {hipsFront, hipsBack, bodyFront}});
+    s.push_back({"jeans_on_body",
+                 {{body, {{"FemaleBody01", Skin}, {"FemaleJeans01", Denim}}}},
+                 {hipsFront, hipsBack}});
+    s.push_back({"shoes", {{feet, {{"MaleShoes01", Leather}}}}, {feetSide, feetTop, feetBack}});
+    s.push_back({"boots", {{feet, {{"MaleBoots01", Leather}}}}, {feetSide, feetTop}});
+    s.push_back({"sandals",
+                 {{gridded({{{-0.1f, 0.04f, 0.05f}, {0.045f, 0.04f, 0.11f}}}), {{"FemaleBody01", Skin}}},
+                  {feet, {{"FemaleSandals01", Leather}}}},
+                 {feetSide, feetTop}});
     return s;
 }
 
@@ -175,6 +286,7 @@ std::vector<std::uint8_t> render(const Scene& scene, const View& view, int size)
                     float al[4], nm[4];
                     sample(piece.albedo.albedo, piece.albedo.size, u, v, al);
                     sample(piece.normal.normal, piece.normal.size, u, v, nm);
+                    if (al[3] < 0.5f) continue; // cut out, as the material's cutoff does
                     const Vector3 N = Vector3{n.x / s.radii.x, n.y / s.radii.y, n.z / s.radii.z}.normalized();
                     Vector3 T = Vector3{std::cos(lon) * s.radii.x, 0, -std::sin(lon) * s.radii.z};
                     T = (T - N * Vector3::dot(N, T)).normalized();
@@ -184,12 +296,14 @@ std::vector<std::uint8_t> render(const Scene& scene, const View& view, int size)
                             .normalized();
                     const Vector3 ts{nm[0] * 2 - 1, nm[1] * 2 - 1, nm[2] * 2 - 1};
                     const Vector3 shaded = (T * ts.x + B * ts.y + N * ts.z).normalized();
-                    const float diffuse = std::max(0.0f, Vector3::dot(shaded, light));
+                    // A key light from above the avatar's front-left, and one from the camera.
+                    const float diffuse = 0.6f * std::max(0.0f, Vector3::dot(shaded, light)) +
+                                          0.45f * std::max(0.0f, Vector3::dot(shaded, back));
                     const Vector3 h = (light + back).normalized();
                     const float spec = 0.12f * std::pow(std::max(0.0f, Vector3::dot(shaded, h)), 24.0f);
                     best = t;
                     for (int k = 0; k < 3; ++k)
-                        rgb[k] = al[k] * (0.25f + 0.85f * diffuse) + spec;
+                        rgb[k] = al[k] * (0.15f + 0.95f * diffuse) + spec;
                 }
             for (int k = 0; k < 3; ++k)
                 px[static_cast<size_t>((y * size + x) * 3 + k)] =
