@@ -98,9 +98,9 @@ void paintTexel(const BakeMesh& m, const Hit& h, float footprint, const Painter&
         tan = Vector3::cross(n, std::fabs(n.y) < 0.9f ? Vector3::up() : Vector3::right()).normalized();
     const Vector3 bit = Vector3::cross(n, tan) * (tw.w < 0 ? -1.0f : 1.0f);
 
-    const SurfaceSample s = painter({p, n, footprint});
-    const float ht = painter({p + tan * footprint, n, footprint}).height;
-    const float hb = painter({p + bit * footprint, n, footprint}).height;
+    const SurfaceSample s = painter({p, n, footprint, false});
+    const float ht = painter({p + tan * footprint, n, footprint, true}).height;
+    const float hb = painter({p + bit * footprint, n, footprint, true}).height;
     const Vector3 tn = Vector3{-(ht - s.height) / footprint, -(hb - s.height) / footprint, 1.0f}.normalized();
 
     const std::uint8_t alpha = toByte(s.albedo.a);

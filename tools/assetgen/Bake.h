@@ -40,10 +40,13 @@ void computeTangents(BakeMesh& mesh);
 void append(BakeMesh& mesh, const BakeMesh& more);
 
 /// Where a painter is asked: a point on the surface, its unit normal, and the surface length one
-/// texel covers there, so that detail finer than about two texels can be left out.
+/// texel covers there, so that detail finer than about two texels can be left out. The baker asks
+/// twice more beside each texel for the height's slope alone (`heightOnly`): a painter may skip
+/// its colour work then.
 struct PaintPoint {
     engine::Vector3 position, normal;
     float footprint = 0.001f;
+    bool heightOnly = false;
 };
 
 /// What a painter answers. `albedo` alpha is coverage (cut-out overlays leave 0 where they do not
@@ -93,5 +96,17 @@ BakedTexture bake(const BakeMesh& mesh, int size, const Painter& painter, const 
 /// Writes the albedo and the normal map as PNG files; throws std::runtime_error on failure.
 void writeAlbedoPng(const BakedTexture& texture, const std::filesystem::path& file);
 void writeNormalPng(const BakedTexture& texture, const std::filesystem::path& file);
+
+/// One texture to bake and the files it goes to.
+struct BakeJob {
+    const BakeMesh* mesh = nullptr;
+    int size = 512;
+    Painter painter;
+    std::filesystem::path albedoFile, normalFile;
+};
+
+/// Bakes each job in turn (each on every core) and writes its PNG files in the background while
+/// the next one bakes; returns when every file is written. Throws the first failure.
+void bakeToFiles(const std::vector<BakeJob>& jobs, const BakeOptions& options = {});
 
 } // namespace assetgen

@@ -10,7 +10,7 @@ namespace {
 struct ShoeShape {
     float sole, soleLum, collar;
     float laceSpacing;
-    /// The lacing's path up the foot in the side plane (z forward, y up), front first.
+    /// 3 when the lacing runs on up a shaft, 2 when it ends at the throat.
     int lacePoints;
 };
 
@@ -19,7 +19,7 @@ ShoeShape shapeOf(ShoeStyle s) {
     case ShoeStyle::Laced:
         return {0.022f, 0.5f, 0.078f, 0.011f, 2};
     case ShoeStyle::Boot:
-        return {0.032f, 0.3f, 0.2f, 0.014f, 3};
+        return {0.032f, 0.3f, 0.2f, 0.013f, 3};
     case ShoeStyle::Sandal:
         return {0.02f, 0.72f, 0.0f, 0.0f, 0};
     }
@@ -41,20 +41,20 @@ struct Lacing {
 
 Lacing lacing(const FootPoint& f, Vector3 n, const ShoeShape& shape, float fp, ShoeStyle style) {
     Lacing l;
-    const float p0[2] = {f.toe - 0.035f, 0.055f}, p1[2] = {0.035f, 0.085f}, p2[2] = {0.045f, 0.19f};
-    // Project onto the lacing path in the side plane.
-    float best = 1e9f, s = 0, start = 0;
-    const float* path[3] = {p0, p1, p2};
-    for (int k = 1; k < shape.lacePoints; ++k) {
-        const Vector3 a{path[k - 1][0], path[k - 1][1], 0}, b{path[k][0], path[k][1], 0};
-        float t = 0;
-        const float d = segmentDistance({f.z, f.y, 0}, a, b, &t);
-        const float len = (b - a).magnitude();
-        if (d < best) best = d, s = start + t * len;
-        start += len;
+    // The lacing runs back along the top of the foot from behind the toes to the throat, and on
+    // a boot up the front of the shaft: `s` measures along it from the front row.
+    const float front = f.toe - 0.035f, throat = 0.03f, shaftFoot = 0.09f;
+    const float top = smooth(0.4f, 0.7f, n.y),
+                shaft = smooth(0.4f, 0.7f, n.z) * smooth(shaftFoot - 0.01f, shaftFoot + 0.01f, f.y);
+    float s = front - f.z, length = front - throat, onTop = top * smooth(throat - 0.01f, throat, f.z);
+    if (shape.lacePoints > 2) {
+        length += shape.collar - 0.015f - shaftFoot;
+        if (shaft > top)
+            s = front - throat + (f.y - shaftFoot),
+            onTop = shaft * smooth(throat + 0.04f, throat + 0.02f, f.z);
     }
-    const float onTop = smooth(0.03f, 0.015f, best) * smooth(0.1f, 0.4f, std::max(n.y, n.z));
-    if (onTop <= 0 || s <= 0.002f || s >= start - 0.004f) return l;
+    if (onTop <= 0 || s <= 0.002f || s >= length - 0.002f) return l;
+    const float start = length;
     const float sp = shape.laceSpacing, half = 0.012f;
     const float x = f.x;
     l.tongue = onTop * smooth(half + 0.002f, half - 0.002f, std::fabs(x));
@@ -141,19 +141,22 @@ Painter shoePainter(const PaintContext& context, ShoeStyle style) {
                 height += 0.001f * buckle;
             } else {
                 // The toe cap's seam, the heel's back seam, and the padded collar at the opening.
-                sewn += seam(f.z - (f.toe - 0.005f - 8.0f * f.x * f.x), f.x, fp);
+                sewn += seam(f.z - (f.toe - 0.005f - std::min(8.0f * f.x * f.x, 0.02f)), f.x, fp);
                 if (f.z < -0.04f) sewn += seam(f.x, f.y, fp);
                 const float collar =
                     shape.collar + (style == ShoeStyle::Laced ? -0.012f * smooth(-0.02f, 0.03f, f.z) : 0.0f);
-                const float toCollar = collar - f.y;
-                if (toCollar < 0) lum *= 0.45f; // the lining seen through the opening
+                // Above the collar, behind the lacing: the opening, its lining in shadow.
+                const float toCollar = f.z < 0.035f ? collar - f.y : 1.0f;
+                if (toCollar < 0) lum *= 0.45f;
                 const float pad = smooth(0.014f, 0.01f, toCollar) * smooth(-fp, fp, toCollar);
                 lum *= 1.0f - 0.08f * pad;
                 height += 0.0006f * pad;
                 sewn += topStitch(toCollar - 0.012f, f.z + f.x, fp);
                 const Lacing l = lacing(f, n, shape, fp, style);
                 lum = mix(lum, 0.74f, l.tongue);
-                sewn += seam(std::fabs(f.x) - 0.02f, f.z + f.y, fp, 0.0025f);
+                // The edges of the facings that carry the eyelets.
+                if (f.z > 0.025f && f.z < f.toe - 0.025f)
+                    sewn += seam(std::fabs(f.x) - 0.02f, f.z + f.y, fp, 0.0025f);
                 lum = mix(lum, 0.3f, l.eyelet);
                 const float twist = 0.5f + 0.5f * std::sin((f.x + f.z + f.y) * 2500.0f);
                 lum = mix(lum, 0.93f + 0.05f * twist * resolvable(0.0025f, fp), l.lace);

@@ -16,6 +16,12 @@ SurfaceSample skinAt(const PaintPoint& pt, const SkinStyle& style) {
     const Vector3 p = pt.position;
     const float fp = pt.footprint;
     const std::uint32_t seed = style.seed * 7919u;
+    // Pores as small pits, and a fine unevenness of the surface.
+    const float pores = smooth(0.45f, 0.85f, noise(p, 1400.0f, seed + 5)) * resolvable(1 / 1400.0f, fp);
+    const float relief = fractal(p, 600.0f, seed + 6, fp, 2);
+    const float height = -0.00003f * pores + 0.000015f * relief;
+    if (pt.heightOnly) return {Color::white(), height};
+
     // Broad unevenness of tone, then the finer mottling of blood under the skin.
     const float broad = fractal(p, 8.0f, seed, fp, 3);
     const float mottle = fractal(p, 40.0f, seed + 1, fp, 3) * style.mottling;
@@ -32,10 +38,7 @@ SurfaceSample skinAt(const PaintPoint& pt, const SkinStyle& style) {
         c = tint(c, {1.0f - 0.07f * f, 1.0f - 0.12f * f, 1.0f - 0.16f * f});
     }
 
-    // Pores as small pits, and a fine unevenness of the surface.
-    const float pores = smooth(0.45f, 0.85f, noise(p, 1400.0f, seed + 5)) * resolvable(1 / 1400.0f, fp);
-    const float relief = fractal(p, 600.0f, seed + 6, fp, 2);
-    return {c, -0.00003f * pores + 0.000015f * relief};
+    return {c, height};
 }
 
 Painter skinPainter(const PaintContext& context, SkinStyle style) {

@@ -1,8 +1,13 @@
 #include "tools/assetgen/Bake.h"
 
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace assetgen {
@@ -172,6 +177,33 @@ TEST(Bake, AMeshWithoutTangentsGetsThemComputed) {
     m.tangents.clear();
     const Painter ramp = [](const PaintPoint& p) { return SurfaceSample{Color::white(), p.position.x}; };
     EXPECT_NEAR(bake(m, 32, ramp, {0, 1}).normalAt(16, 16)[0], 37, 1);
+}
+
+/// The PNG's first row is texture row v = 0: a chart in the top-left quarter of uv space shows in
+/// the top-left quarter of the file, and the normal map goes to its own file.
+TEST(Bake, FilesHoldTheTexturesWithTheirFirstRowAtVZero) {
+    const auto folder = std::filesystem::temp_directory_path() / "bake_test_files";
+    std::filesystem::remove_all(folder);
+    const BakeMesh m = quad(0.0f, 0.5f);
+    bakeToFiles({{&m, 16, constant({1, 0, 0, 1}), folder / "a.png", folder / "n.png"},
+                 {&m, 8, constant({0, 1, 0, 1}), folder / "b.png", {}}},
+                {0, 2});
+    int w = 0, h = 0, n = 0;
+    stbi_uc* a = stbi_load((folder / "a.png").string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(a[3], 255);                    // top-left: painted
+    EXPECT_EQ(a[(15 * 16 + 15) * 4 + 3], 0); // bottom-right: background
+    EXPECT_EQ(a[(2 * 16 + 2) * 4 + 0], 255);
+    stbi_image_free(a);
+    stbi_uc* nm = stbi_load((folder / "n.png").string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(nm, nullptr);
+    EXPECT_EQ(nm[2], 255);
+    stbi_image_free(nm);
+    EXPECT_TRUE(std::filesystem::exists(folder / "b.png"));
+    EXPECT_THROW(bakeToFiles({{nullptr, 8, constant({0, 0, 0, 1}), folder / "c.png", {}}}),
+                 std::invalid_argument);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
