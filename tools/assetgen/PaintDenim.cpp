@@ -10,8 +10,9 @@ namespace assetgen::paint {
 
 namespace {
 constexpr float HalfPi = 0.5f * engine::Mathf::PI;
-/// Jeans are sewn with thread much lighter than the cloth.
-constexpr float Thread = 0.45f;
+/// Jeans are sewn with thread much lighter than the cloth; the cloth is painted darker than the
+/// other garments to leave the thread room to show under the trousers' colour.
+constexpr float Thread = 1.0f;
 
 /// Twill: diagonal ribs rising to the right, at least three texels apart so that they read.
 float twill(float around, float along, float fp) {
@@ -70,7 +71,7 @@ Painter denimPainter(const PaintContext& context, Cover cover) {
         // The cloth: twill ribs and slubbed streaks along the leg, worn lighter over the thighs,
         // the knees and the seat, with faint creases fanning from the crotch.
         const float rib = twill(w.around, w.along, fp);
-        float lum = 0.8f + 0.06f * rib + 0.05f * slubs(w.around, w.along, 101) +
+        float lum = 0.66f + 0.05f * rib + 0.05f * slubs(w.around, w.along, 101) +
                     0.02f * fractal(p, 60.0f, 102, fp, 3);
         float height = 0.00008f * rib + 0.001f * noise({p.x, p.y * 3.0f, p.z}, 10.0f, 103);
         float wear = 0;
@@ -84,7 +85,7 @@ Painter denimPainter(const PaintContext& context, Cover cover) {
             wear += 0.5f * whisker * smooth(0.12f, 0.02f, w.along) * resolvable(0.012f, fp);
         }
         if (w.part == Part::Torso && n.z < -0.3f) wear += 0.4f * bump(p.y - (j.waist - 0.15f), 0.06f);
-        lum += 0.12f * clamp01(wear);
+        lum += 0.1f * clamp01(wear);
 
         Stitched sewn;
         const bool front = p.z > body.hips.z;

@@ -23,7 +23,7 @@ float irisNoise(float phi, float r, float turns, float radial, std::uint32_t see
 float irisLuminance(float phi, float r, float fp01) {
     const float fibres = 0.6f * irisNoise(phi, r, 28.0f, 3.0f, 5) + 0.4f * irisNoise(phi, r, 64.0f, 6.0f, 6);
     const float fine = mix(0.5f, fibres, smooth(0.08f, 0.02f, fp01));
-    float lum = 0.62f + 0.38f * fine;
+    float lum = 0.55f + 0.5f * (fine - 0.5f) + 0.25f;
     const float collaretteR = 0.5f + 0.05f * (irisNoise(phi, 0, 6.0f, 1.0f, 7) - 0.5f);
     lum += 0.12f * bump(r - collaretteR, 0.05f);
     const float crypts = smooth(0.62f, 0.8f, irisNoise(phi, r, 9.0f, 7.0f, 8)) * smooth(0.5f, 0.6f, r) *

@@ -88,7 +88,7 @@ float ridge(float d, float width, float footprint) {
 float stitches(float d, float s, float pitch, float footprint) {
     const float phase = s / pitch - std::floor(s / pitch);
     const float dash = smooth(0.15f, 0.3f, phase) * smooth(0.85f, 0.7f, phase);
-    return mix(0.35f, dash, resolvable(pitch, footprint)) * ridge(d, 0.0008f, footprint);
+    return mix(0.6f, dash, resolvable(pitch, footprint)) * ridge(d, 0.0008f, footprint);
 }
 
 Stitched seam(float d, float s, float fp, float offset, float contrast) {

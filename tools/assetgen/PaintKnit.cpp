@@ -28,7 +28,7 @@ float heather(float around, float along, std::uint32_t seed) {
 
 /// Broad, soft folds of fabric that hangs and bends, in metres.
 float folds(Vector3 p, std::uint32_t seed) {
-    return 0.0012f * noise({p.x * 0.5f, p.y * 2.5f, p.z * 0.5f}, 9.0f, seed);
+    return 0.002f * noise({p.x * 0.5f, p.y * 2.5f, p.z * 0.5f}, 9.0f, seed);
 }
 
 /// Where the top covers the body: distances inside its edges (negative outside).

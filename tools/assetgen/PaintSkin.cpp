@@ -19,7 +19,7 @@ SurfaceSample skinAt(const PaintPoint& pt, const SkinStyle& style) {
     // Pores as small pits, and a fine unevenness of the surface.
     const float pores = smooth(0.45f, 0.85f, noise(p, 1400.0f, seed + 5)) * resolvable(1 / 1400.0f, fp);
     const float relief = fractal(p, 600.0f, seed + 6, fp, 2);
-    const float height = -0.00003f * pores + 0.000015f * relief;
+    const float height = -0.00003f * pores + 0.00004f * relief;
     if (pt.heightOnly) return {Color::white(), height};
 
     // Broad unevenness of tone, then the finer mottling of blood under the skin.

@@ -125,6 +125,9 @@ std::vector<Scene> scenes() {
     const View hipsFront{{0, 1.0f, 0}, 0.28f, Vector3{0.25f, 0.1f, 1}.normalized()};
     const View hipsBack{{0, 1.0f, 0}, 0.28f, Vector3{0.25f, 0.1f, -1}.normalized()};
     const View torso{{0, 1.35f, 0}, 0.45f, Vector3{0.3f, 0.15f, 1}.normalized()};
+    const View shirtClose{{-0.12f, 1.47f, 0.06f}, 0.1f, Vector3{-0.5f, 0.4f, 1}.normalized()};
+    const View pocketBack{{-0.08f, 1.0f, -0.1f}, 0.1f, Vector3{-0.2f, 0.1f, -1}.normalized()};
+    const View pocketFront{{-0.1f, 1.02f, 0.1f}, 0.1f, Vector3{-0.3f, 0.1f, 1}.normalized()};
     const View handTop{{-0.7f, 1.55f, 0}, 0.16f, Vector3{0, 1, 0.15f}.normalized()};
     const View knee{{-0.1f, 0.6f, 0}, 0.2f, Vector3{0.3f, 0.1f, 1}.normalized()};
     const View feetSide{{-0.1f, 0.06f, 0.05f}, 0.13f, Vector3{-1, 0.3f, 0.2f}.normalized()};
@@ -185,8 +188,9 @@ std::vector<Scene> scenes() {
     s.push_back({"underwear_female",
                  {{body, {{"FemaleBody01", Skin}, {"FemaleUnderwear01", Red}}}},
                  {hipsFront, torso}});
-    s.push_back(
-        {"shirt_on_body", {{body, {{"MaleBody01", Skin}, {"MaleShirt01", Shirt}}}}, {torso, bodyBack}});
+    s.push_back({"shirt_on_body",
+                 {{body, {{"MaleBody01", Skin}, {"MaleShirt01", Shirt}}}},
+                 {torso, bodyBack, shirtClose}});
     s.push_back(
         {"tank_on_body", {{body, {{"FemaleBody01", Skin}, {"FemaleShirt02", Red}}}}, {torso, bodyBack}});
     s.push_back({"tshirt_mesh",
@@ -194,7 +198,7 @@ std::vector<Scene> scenes() {
                  {torso}});
     s.push_back({"jeans_mesh",
                  {{body, {{"MaleBody01", Skin}}}, {gridded(legParts(0.012f)), {{"MaleJeans01", Denim}}}},
-                 {hipsFront, hipsBack, bodyFront}});
+                 {hipsFront, hipsBack, bodyFront, pocketBack, pocketFront}});
     s.push_back({"jeans_on_body",
                  {{body, {{"FemaleBody01", Skin}, {"FemaleJeans01", Denim}}}},
                  {hipsFront, hipsBack}});
