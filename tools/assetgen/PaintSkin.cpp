@@ -72,14 +72,20 @@ Painter skinPainter(const PaintContext& context, SkinStyle style) {
                                                        ridge(std::fabs(fromWrist - 0.016f), 0.001f, fp));
         }
         if (w.part == Part::Hand) {
+            // Palm down in the rig's pose, the fingers side by side across z.
             const float knuckles = std::fabs(w.along - 0.09f);
             const float top = smooth(0.2f, 0.7f, n.y);
-            flush = std::max(flush, 0.9f * top * bump(knuckles, 0.02f));
+            const float across = p.z - body.wrist[i].z;
+            float finger = 0;
+            for (float c : {-0.033f, -0.011f, 0.011f, 0.033f})
+                finger = std::max(finger, bump(across - c, 0.008f));
+            flush = std::max(flush, 0.9f * top * bump(knuckles, 0.02f) * (0.4f + 0.6f * finger));
             // Short folds over each knuckle, and the finger joints beyond.
-            crease += top * bump(knuckles, 0.012f) *
+            crease += top * finger * bump(knuckles, 0.012f) *
                       ridge(std::fabs(std::fmod(knuckles, 0.004f) - 0.002f), 0.0008f, fp);
-            crease += top * (ridge(std::fabs(w.along - 0.125f), 0.0015f, fp) +
-                             ridge(std::fabs(w.along - 0.155f), 0.0012f, fp));
+            crease += top * finger *
+                      (ridge(std::fabs(w.along - 0.125f), 0.0015f, fp) +
+                       ridge(std::fabs(w.along - 0.155f), 0.0012f, fp));
             lift = std::max(lift, smooth(-0.3f, -0.8f, n.y));
             flush = std::max(flush, 0.5f * smooth(0.14f, 0.18f, w.along));
         }
