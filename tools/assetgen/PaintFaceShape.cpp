@@ -8,8 +8,7 @@
 namespace assetgen::paint {
 
 Face::Face(const PaintContext& c)
-    : headCentre(c.bone("HeadAdjust")), jaw(c.bone("MandibleAdjust")), noseTip(c.bone("NoseBaseAdjust")),
-      noseBridge(c.bone("NoseTopAdjust")) {
+    : headCentre(c.bone("HeadAdjust")), jaw(c.bone("MandibleAdjust")), noseTip(c.bone("NoseBaseAdjust")) {
     const char* sides[2] = {"Left", "Right"};
     for (int i = 0; i < 2; ++i) {
         const std::string s = sides[i];
@@ -65,7 +64,6 @@ EyeCoords Face::eyeCoords(Vector3 p) const {
     const Vector3 c = eye[i];
     e.weight = smooth(c.z - eyeRadius * 1.2f, c.z - eyeRadius * 0.4f, p.z);
     if (e.weight <= 0) return e;
-    e.index = i;
     e.x = (p.x - c.x) * (c.x < headCentre.x ? -1.0f : 1.0f);
     e.up = p.y - c.y - eyeRadius * 0.05f;
     // An almond: the upper lid arches higher than the lower, and the opening narrows at the

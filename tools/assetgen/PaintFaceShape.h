@@ -11,7 +11,6 @@ namespace assetgen::paint {
 /// eye's marks out towards the sides of the head.
 struct EyeCoords {
     float rho = 10, up = 0, x = 0, weight = 0;
-    int index = 0;
 };
 
 /// Where a point lies by the lips: `mask` 1 on the lips, `upper` 1 on the upper one, `line` 1 on
@@ -23,7 +22,7 @@ struct LipCoords {
 struct Face {
     explicit Face(const PaintContext& context);
 
-    Vector3 headCentre, jaw, noseTip, noseBridge;
+    Vector3 headCentre, jaw, noseTip;
     Vector3 eye[2], nostril[2], cheek[2], lowCheek[2], ear[2];
     /// Brow points from the nose outwards: inner, middle, outer.
     Vector3 brow[2][3];

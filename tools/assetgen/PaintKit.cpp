@@ -104,8 +104,7 @@ Stitched topStitch(float d, float s, float fp, float contrast) {
 }
 
 Body::Body(const PaintContext& c)
-    : hips(c.bone("Hips")), lowerBack(c.bone("LowerBack")), chest(c.bone("Spine1")), neck(c.bone("Neck")),
-      head(c.bone("Head")), headCentre(c.bone("HeadAdjust")) {
+    : hips(c.bone("Hips")), lowerBack(c.bone("LowerBack")), chest(c.bone("Spine1")), neck(c.bone("Neck")) {
     const char* sides[2] = {"Left", "Right"};
     for (int i = 0; i < 2; ++i) {
         const std::string s = sides[i];
@@ -153,9 +152,6 @@ Wrap Body::wrap(Vector3 p) const {
     w.part = best->part;
     w.side = best->side;
     const Vector3 axis = (best->b - best->a).normalized();
-    float t = 0;
-    segmentDistance(p, best->a, best->b, &t);
-    w.t = t;
     w.along = Vector3::dot(p - best->a, axis);
     const Vector3 radial = p - best->a - axis * w.along;
     w.radius = radial.magnitude();

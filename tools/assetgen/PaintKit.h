@@ -68,14 +68,12 @@ struct Wrap {
     /// -1 the avatar's left (-x), +1 its right, 0 the trunk.
     int side = 0;
     float angle = 0, around = 0, along = 0, radius = 0;
-    /// 0..1 along the part's bone.
-    float t = 0;
 };
 
 struct Body {
     explicit Body(const PaintContext& context);
 
-    Vector3 hips, lowerBack, chest, neck, head, headCentre;
+    Vector3 hips, lowerBack, chest, neck;
     Vector3 shoulder[2], elbow[2], wrist[2], hipJoint[2], knee[2], ankle[2], toe[2];
 
     /// Which part `p` lies on and where in its cylinder.
