@@ -47,7 +47,8 @@ Painter eyePainter(const PaintContext& context, EyePart part) {
         const float r = angle / IrisAngle;
         // The footprint as a share of the iris's radius, to fade fibres too fine to draw.
         const float fp01 = pt.footprint / (radius * IrisAngle);
-        const float iris = smooth(1.04f, 0.98f, r);
+        const float edge = std::max(0.03f, 1.2f * fp01);
+        const float iris = smooth(1.0f + edge, 1.0f - edge, r);
         const float lum = irisLuminance(phi, std::min(r, 1.1f), fp01);
         SurfaceSample s;
         s.height = -0.00008f * smooth(0.85f, 1.0f, r) * iris;

@@ -38,11 +38,14 @@ Painter innerMouthPainter(const PaintContext& context) {
                           smooth(0.0f, 0.004f, depth) * smooth(0.03f, 0.022f, depth) *
                           smooth(face.mouthHalfWidth * 0.9f, face.mouthHalfWidth * 0.7f, dx) *
                           smooth(0.0f, 0.3f, n.z);
-        const float pitch = dx < 0.009f ? 0.0085f : 0.007f;
-        const float gap = ridge(std::fabs(std::fmod(dx, pitch) - (dx < 0.009f ? 0.0f : pitch * 0.5f)),
-                                0.0006f, pt.footprint);
+        // Where neighbouring teeth meet, from the middle outwards: incisors, canine, premolars.
+        float gap = 0;
+        for (float edge : {0.0f, 0.0085f, 0.015f, 0.0225f, 0.0295f})
+            gap = std::max(gap, ridge(dx - edge, 0.0006f, pt.footprint));
+        // The teeth further round the arch sit deeper in the shade.
+        const float back = smooth(0.01f, 0.028f, dx);
         const Color tooth{0.93f, 0.91f, 0.85f, 1.0f};
-        c = mix(c, tint(tooth, Vector3{1, 1, 1} * (1.0f - 0.4f * gap)), row);
+        c = mix(c, tint(tooth, Vector3{1, 1, 1} * (1.0f - 0.4f * gap) * (1.0f - 0.2f * back)), row);
         height += row * (0.0003f - 0.0005f * gap);
         c = tint(c, Vector3{1, 1, 1} * mix(1.0f, 0.25f, smooth(0.015f, 0.045f, depth)));
         return SurfaceSample{c, height};
