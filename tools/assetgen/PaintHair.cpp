@@ -54,18 +54,20 @@ Painter hairPainter(const PaintContext& context, HairStyle style) {
     const float nape = face.ear[0].y - (style == HairStyle::ScalpShort ? 0.05f : 0.075f);
     const float tips = style == HairStyle::Long ? context.bone("Neck").y - 0.08f : nape;
     const float strandLength = scalp || style == HairStyle::Short ? 0.012f : 0.06f;
-    // The ponytail hangs from a chain of its own bones, when the rig has them.
+    // The ponytail hangs from a chain of its own bones, and runs on past the last one.
     std::vector<Vector3> tail;
-    for (const char* name : {"Ponytail01", "Ponytail02", "Ponytail03"})
-        if (context.has(name)) tail.push_back(context.bone(name));
-    if (!tail.empty()) tail.push_back(tail.back() + Vector3{0, -0.12f, -0.01f});
+    if (style == HairStyle::Ponytail) {
+        for (const char* name : {"Ponytail01", "Ponytail02", "Ponytail03"})
+            tail.push_back(context.bone(name));
+        tail.push_back(tail.back() + Vector3{0, -0.12f, -0.01f});
+    }
 
     return [=](const PaintPoint& pt) {
         const Vector3 p = pt.position;
         const float fp = pt.footprint;
         Strands h;
         float alpha = 1.0f, lum = 0.85f;
-        if (style == HairStyle::Ponytail && tail.size() >= 2) {
+        if (style == HairStyle::Ponytail) {
             // Along the chain from the tie, around it from the back.
             float bestD = 1e9f, along = 0, start = 0;
             Vector3 axis{0, -1, 0}, offset;

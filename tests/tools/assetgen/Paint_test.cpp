@@ -153,9 +153,13 @@ TEST(Paint, CoverageOfEachOverlayIsWhereItBelongs) {
     const PaintPoint eyeLevel = at({0.02f, 1.82f, 0.11f}, {0, 0, 1});
     const PaintPoint thigh = at({-0.1f, 0.78f, 0.08f}, {0, 0, 1}), chest = at({0, 1.44f, 0.11f}, {0, 0, 1});
     const PaintPoint hand = at({-0.8f, 1.57f, 0}, {0, 1, 0}), hipFront = at({0.05f, 1.0f, 0.11f}, {0, 0, 1});
+    const PaintPoint ponytail = at({0, 1.58f, -0.18f}, {0, 0, -1}),
+                     pastTheTips = at({0, 1.2f, -0.16f}, {0, 0, -1});
     const PaintPoint sole = at({-0.1f, 0.005f, 0.05f}, {0, -1, 0}),
                      instep = at({-0.1f, 0.07f, 0.06f}, {0, 1, 0.4f});
     const Case cases[] = {
+        {"FemaleLongHair01_Module", ponytail, true},
+        {"FemaleLongHair01_Module", pastTheTips, false},
         {"MaleBeard03", chin, true},
         {"MaleBeard03", forehead, false},
         {"MaleBeard02", cheek, false},
