@@ -304,10 +304,10 @@ std::vector<std::uint8_t> render(const Scene& scene, const View& view, int size)
                     const float diffuse = 0.6f * std::max(0.0f, Vector3::dot(shaded, light)) +
                                           0.45f * std::max(0.0f, Vector3::dot(shaded, back));
                     const Vector3 h = (light + back).normalized();
-                    const float spec = 0.12f * std::pow(std::max(0.0f, Vector3::dot(shaded, h)), 24.0f);
+                    const float highlight = 0.12f * std::pow(std::max(0.0f, Vector3::dot(shaded, h)), 24.0f);
                     best = t;
                     for (int k = 0; k < 3; ++k)
-                        rgb[k] = al[k] * (0.15f + 0.95f * diffuse) + spec;
+                        rgb[k] = al[k] * (0.15f + 0.95f * diffuse) + highlight;
                 }
             for (int k = 0; k < 3; ++k)
                 px[static_cast<size_t>((y * size + x) * 3 + k)] =
