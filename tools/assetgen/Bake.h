@@ -36,7 +36,8 @@ struct BakeMesh {
 /// the vertices, orthogonalised against the normal), in the convention above.
 void computeTangents(BakeMesh& mesh);
 
-/// Appends `more` to `mesh`, so that slots sharing one texture layout bake in one pass.
+/// Appends `more` to `mesh`, so that slots sharing one texture layout bake in one pass. Tangents
+/// are kept when both carry them; otherwise they are dropped, and `bake` computes them.
 void append(BakeMesh& mesh, const BakeMesh& more);
 
 /// Where a painter is asked: a point on the surface, its unit normal, and the surface length one
