@@ -1,8 +1,4 @@
 #include "tools/assetgen/AssetFiles.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
-
 #include <fstream>
 #include <stdexcept>
 
@@ -23,12 +19,6 @@ void writeJson(const fs::path& file, const Json& j) {
     std::ofstream out(file);
     out << j.dump(2) << "\n";
     if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-
-void writePng(const fs::path& file, int size, const std::vector<unsigned char>& rgba) {
-    fs::create_directories(file.parent_path());
-    if (!stbi_write_png(file.string().c_str(), size, size, 4, rgba.data(), size * 4))
-        throw std::runtime_error("cannot write " + file.string());
 }
 
 } // namespace assetgen

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <vector>
 
 namespace assetgen {
 
@@ -17,8 +16,5 @@ Json quat(engine::Quaternion q);
 
 /// Writes `j` indented, creating the folder.
 void writeJson(const std::filesystem::path& file, const Json& j);
-
-/// Writes a square RGBA image of `size` pixels a side as PNG, creating the folder.
-void writePng(const std::filesystem::path& file, int size, const std::vector<unsigned char>& rgba);
 
 } // namespace assetgen

@@ -100,6 +100,7 @@ std::vector<SlotSpec> bodySlots(bool female, const RigPose& rig) {
         s.name = sex + partSlotName(static_cast<BodyPart>(part));
         s.mesh.levels = slotLevels(levels, {part}, ofHead ? head : body, normal, skin);
         s.textureGroup = sex + (ofHead ? "Head" : "Body");
+        s.paintsGroup = !ofHead;
         s.textureSize = 512;
         s.female = female;
         out.push_back(s);
@@ -138,6 +139,7 @@ std::vector<SlotSpec> bodySlots(bool female, const RigPose& rig) {
             return p + (q - p) * w;
         });
         pig.textureGroup = "MaleHead";
+        pig.paintsGroup = false;
         pig.textureSize = 512;
         out.push_back(pig);
     }

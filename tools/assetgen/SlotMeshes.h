@@ -17,6 +17,9 @@ struct SlotSpec {
     /// a head and the whole face) name the same group; overlays of one paint all of them.
     std::string textureGroup;
     int textureSize = 128;
+    /// Whether overlays of the group are painted through this slot; not for pieces that only
+    /// repeat part of another slot of the group (a head's pieces repeat its whole face).
+    bool paintsGroup = true;
     bool female = false;
 };
 

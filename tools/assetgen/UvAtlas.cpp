@@ -56,44 +56,78 @@ struct Group {
     std::vector<int> tris;
 };
 
-/// Whether the projections of `tris` along `axis` cover any point twice, sampled every half
-/// millimetre (finer than the texels of the largest textures).
-bool overlaps(const TriMesh& m, int axis, const std::vector<int>& tris) {
-    constexpr float Cell = 0.0005f;
-    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-    for (int t : tris)
-        for (auto v : m.triangles[static_cast<size_t>(t)]) {
-            const Vector2 q = projectAlong(axis, m.positions[v]);
-            lo = {std::min(lo.x, q.x), std::min(lo.y, q.y)};
-            hi = {std::max(hi.x, q.x), std::max(hi.y, q.y)};
+/// Whether the insides of two projected triangles overlap. Triangles that share an edge
+/// overlap when they fold onto the same side of it; others when no edge direction separates them.
+bool overlapping(const Vector2 (&a)[3], const Vector2 (&b)[3], const std::uint32_t (&ia)[3],
+                 const std::uint32_t (&ib)[3]) {
+    auto cross = [](Vector2 o, Vector2 p, Vector2 q) {
+        return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x);
+    };
+    int shared = 0, sa[3] = {-1, -1, -1};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (ia[i] == ib[j]) {
+                sa[i] = j;
+                ++shared;
+            }
+    if (shared >= 2) {
+        int ea = -1, eb = -1, k = 0, e[2];
+        for (int i = 0; i < 3; ++i)
+            if (sa[i] >= 0)
+                e[k++] = i;
+            else
+                ea = i;
+        for (int j = 0; j < 3; ++j)
+            if (ib[j] != ia[e[0]] && ib[j] != ia[e[1]]) eb = j;
+        if (shared == 3 || ea < 0 || eb < 0) return true;
+        const float s1 = cross(a[e[0]], a[e[1]], a[ea]), s2 = cross(a[e[0]], a[e[1]], b[eb]);
+        return s1 * s2 > 0;
+    }
+    // Separating axes: the edge normals of both.
+    for (const auto* tri : {&a, &b})
+        for (int k = 0; k < 3; ++k) {
+            const Vector2 p = (*tri)[k], q = (*tri)[(k + 1) % 3];
+            const Vector2 n{q.y - p.y, p.x - q.x};
+            float lo1 = 1e9f, hi1 = -1e9f, lo2 = 1e9f, hi2 = -1e9f;
+            for (int i = 0; i < 3; ++i) {
+                const float d1 = n.x * a[i].x + n.y * a[i].y, d2 = n.x * b[i].x + n.y * b[i].y;
+                lo1 = std::min(lo1, d1), hi1 = std::max(hi1, d1);
+                lo2 = std::min(lo2, d2), hi2 = std::max(hi2, d2);
+            }
+            const float len = std::sqrt(n.x * n.x + n.y * n.y);
+            if (std::min(hi1, hi2) - std::max(lo1, lo2) <= 1e-7f * len) return false;
         }
-    const int nx = static_cast<int>((hi.x - lo.x) / Cell) + 2,
-              ny = static_cast<int>((hi.y - lo.y) / Cell) + 2;
-    std::vector<unsigned char> hits(static_cast<size_t>(nx) * static_cast<size_t>(ny), 0);
+    return true;
+}
+
+/// Whether the projections of `tris` along `axis` overlap anywhere, triangle against triangle.
+bool overlaps(const TriMesh& m, int axis, const std::vector<int>& tris) {
+    constexpr float Cell = 0.005f;
+    std::unordered_map<std::int64_t, std::vector<int>> grid;
+    auto projected = [&](int t, Vector2(&q)[3], std::uint32_t(&ids)[3]) {
+        for (int k = 0; k < 3; ++k) {
+            ids[k] = m.triangles[static_cast<size_t>(t)][static_cast<size_t>(k)];
+            q[k] = projectAlong(axis, m.positions[ids[k]]);
+        }
+    };
     for (int t : tris) {
-        const auto& tri = m.triangles[static_cast<size_t>(t)];
         Vector2 q[3];
-        for (int k = 0; k < 3; ++k)
-            q[k] = projectAlong(axis, m.positions[tri[k]]);
-        const float area = (q[1].x - q[0].x) * (q[2].y - q[0].y) - (q[2].x - q[0].x) * (q[1].y - q[0].y);
-        if (std::fabs(area) < 1e-14f) continue;
-        const int x0 = static_cast<int>((std::min({q[0].x, q[1].x, q[2].x}) - lo.x) / Cell);
-        const int x1 = static_cast<int>((std::max({q[0].x, q[1].x, q[2].x}) - lo.x) / Cell);
-        const int y0 = static_cast<int>((std::min({q[0].y, q[1].y, q[2].y}) - lo.y) / Cell);
-        const int y1 = static_cast<int>((std::max({q[0].y, q[1].y, q[2].y}) - lo.y) / Cell);
+        std::uint32_t ids[3];
+        projected(t, q, ids);
+        const int x0 = static_cast<int>(std::floor(std::min({q[0].x, q[1].x, q[2].x}) / Cell));
+        const int x1 = static_cast<int>(std::floor(std::max({q[0].x, q[1].x, q[2].x}) / Cell));
+        const int y0 = static_cast<int>(std::floor(std::min({q[0].y, q[1].y, q[2].y}) / Cell));
+        const int y1 = static_cast<int>(std::floor(std::max({q[0].y, q[1].y, q[2].y}) / Cell));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) {
-                const Vector2 c{lo.x + (x + 0.5f) * Cell, lo.y + (y + 0.5f) * Cell};
-                float b[3];
-                for (int k = 0; k < 3; ++k) {
-                    const Vector2 a = q[(k + 1) % 3], d = q[(k + 2) % 3];
-                    b[k] = ((d.x - a.x) * (c.y - a.y) - (c.x - a.x) * (d.y - a.y)) / area;
+                auto& bucket = grid[static_cast<std::int64_t>(x) * 1000003 + y];
+                for (int other : bucket) {
+                    Vector2 r[3];
+                    std::uint32_t rids[3];
+                    projected(other, r, rids);
+                    if (overlapping(q, r, ids, rids)) return true;
                 }
-                if (b[0] <= 1e-4f || b[1] <= 1e-4f || b[2] <= 1e-4f) continue;
-                unsigned char& h =
-                    hits[static_cast<size_t>(y) * static_cast<size_t>(nx) + static_cast<size_t>(x)];
-                if (h) return true;
-                h = 1;
+                bucket.push_back(t);
             }
     }
     return false;
@@ -236,7 +270,9 @@ Atlas buildAtlas(const TriMesh& m, int textureSize) {
     std::vector<Vector2> at, bestAt;
     for (int i = 0; i < 30; ++i) {
         const float mid = 0.5f * (good + bad);
-        if (pack(sizesAt(mid), size, at)) {
+        // A further gutter all round the square: the atlas may scale the texture down into a
+        // slot's area, whose border then lies closer to the charts.
+        if (pack(sizesAt(mid), size - 2 * gutter, at)) {
             good = mid;
             bestAt = at;
         } else {
@@ -251,7 +287,7 @@ Atlas buildAtlas(const TriMesh& m, int textureSize) {
         chart.axis = groups[c].axis;
         chart.scale = good / size;
         chart.low = lo[c];
-        chart.offset = {(bestAt[c].x + gutter) / size, (bestAt[c].y + gutter) / size};
+        chart.offset = {(bestAt[c].x + 2 * gutter) / size, (bestAt[c].y + 2 * gutter) / size};
         chart.extent = {extent[c].x * chart.scale, extent[c].y * chart.scale};
         chart.margin = (gutter - 0.5f) / size;
         atlas.charts.push_back(chart);
