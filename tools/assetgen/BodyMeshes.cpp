@@ -102,7 +102,6 @@ std::vector<SlotSpec> bodySlots(bool female, const RigPose& rig) {
         s.textureGroup = sex + (ofHead ? "Head" : "Body");
         s.paintsGroup = !ofHead;
         s.textureSize = 512;
-        s.female = female;
         out.push_back(s);
     }
     SlotSpec face;
@@ -110,7 +109,6 @@ std::vector<SlotSpec> bodySlots(bool female, const RigPose& rig) {
     face.mesh.levels = slotLevels(levels, headParts, head, normal, skin);
     face.textureGroup = sex + "Head";
     face.textureSize = 512;
-    face.female = female;
     out.push_back(face);
 
     // The elven ears have a small texture of their own.
@@ -125,7 +123,6 @@ std::vector<SlotSpec> bodySlots(bool female, const RigPose& rig) {
     });
     elven.textureGroup = sex + "ElvenEars";
     elven.textureSize = 64;
-    elven.female = female;
     out.push_back(elven);
 
     if (!female) {

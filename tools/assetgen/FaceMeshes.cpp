@@ -70,7 +70,6 @@ SlotSpec eyelashes(const RigPose& rig) {
     SlotSpec s;
     s.name = "FemaleEyelash";
     s.textureGroup = s.name;
-    s.female = true;
     for (int segments : {10, 6, 4}) {
         SlotLevel level;
         for (int side = 0; side < 2; ++side) {
@@ -115,12 +114,9 @@ std::vector<SlotSpec> faceSlots(bool female, const RigPose& rig) {
     std::vector<SlotSpec> out;
     out.push_back(pairOfEllipsoids(sex + "Eyes", rig, face.leftEye, {r, r, r}, "LeftEye", "RightEye"));
     // The inside of the mouth: a small dark pocket behind the lips, on the jaw.
-    SlotSpec mouth = pairOfEllipsoids(sex + "InnerMouth", rig, {-0.012f, 1.739f, 0.07f},
-                                      {0.016f, 0.009f, 0.02f}, "Mandible", "Mandible");
-    out.push_back(mouth);
+    out.push_back(pairOfEllipsoids(sex + "InnerMouth", rig, {-0.012f, 1.739f, 0.07f}, {0.016f, 0.009f, 0.02f},
+                                   "Mandible", "Mandible"));
     if (female) out.push_back(eyelashes(rig));
-    for (SlotSpec& s : out)
-        s.female = female;
     return out;
 }
 

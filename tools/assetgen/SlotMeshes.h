@@ -20,7 +20,6 @@ struct SlotSpec {
     /// Whether overlays of the group are painted through this slot; not for pieces that only
     /// repeat part of another slot of the group (a head's pieces repeat its whole face).
     bool paintsGroup = true;
-    bool female = false;
 };
 
 /// Every slot of both sexes.

@@ -27,12 +27,4 @@ TriMesh TriMesh::extract(int label, std::vector<std::uint32_t>* original) const 
     return out;
 }
 
-void TriMesh::append(const TriMesh& other) {
-    const auto base = static_cast<std::uint32_t>(positions.size());
-    positions.insert(positions.end(), other.positions.begin(), other.positions.end());
-    for (const auto& t : other.triangles)
-        triangles.push_back({t[0] + base, t[1] + base, t[2] + base});
-    labels.insert(labels.end(), other.labels.begin(), other.labels.end());
-}
-
 } // namespace assetgen

@@ -18,8 +18,6 @@ struct TriMesh {
     /// The triangles of `label` with only the vertices they use, in first-use order;
     /// `original` receives each kept vertex's index in this mesh.
     TriMesh extract(int label, std::vector<std::uint32_t>* original = nullptr) const;
-    /// Appends `other`, its labels kept.
-    void append(const TriMesh& other);
 };
 
 } // namespace assetgen

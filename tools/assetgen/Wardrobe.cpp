@@ -24,9 +24,8 @@ struct Garment {
     int textureSize = 256;
 };
 
-SlotSpec makeGarment(const Garment& g, bool female, const Shape& body, const SkinModel& skinModel,
-                     const RigPose& rig, const std::vector<Bone>& ownBones = {},
-                     const SkinModel* ownSkin = nullptr) {
+SlotSpec makeGarment(const Garment& g, const Shape& body, const SkinModel& skinModel,
+                     const std::vector<Bone>& ownBones = {}, const SkinModel* ownSkin = nullptr) {
     TriMesh mesh = polygonise(g.shape, g.box, 0.005f);
     relax(mesh, g.shape, 2);
     for (const Region& r : g.cuts)
@@ -45,8 +44,6 @@ SlotSpec makeGarment(const Garment& g, bool female, const Shape& body, const Ski
     s.mesh.bones = ownBones;
     s.textureGroup = g.name;
     s.textureSize = g.textureSize;
-    s.female = female;
-    (void)rig;
     return s;
 }
 
@@ -73,13 +70,13 @@ std::vector<SlotSpec> wardrobeSlots(bool female, const RigPose& baseRig) {
                   [](Vector3 p) {
                       return (p - Vector3{0, 1.67f, 0.015f}).magnitude() - 0.092f;
                   }};
-    out.push_back(makeGarment(shirt, female, body, skinModel, baseRig));
+    out.push_back(makeGarment(shirt, body, skinModel));
 
     if (!female) {
         Garment jeans{"MaleJeans01", body, box({-0.3f, 0.08f, -0.2f}, {0.3f, 1.12f, 0.2f}), {}, 1500};
         jeans.shape.setOffset(0.005f);
         jeans.cuts = {[](Vector3 p) { return 1.07f - p.y; }, [](Vector3 p) { return p.y - 0.125f; }};
-        out.push_back(makeGarment(jeans, female, body, skinModel, baseRig));
+        out.push_back(makeGarment(jeans, body, skinModel));
     }
 
     // Shoes: the foot grown by a few millimetres on a flat sole, open above the ankle.
@@ -89,7 +86,7 @@ std::vector<SlotSpec> wardrobeSlots(bool female, const RigPose& baseRig) {
     shoes.shape.addPair(Solid::ellipse({0.1f, 0.0f, 0.055f}, {0.052f, 0.01f, 0.125f}, 0.02f));
     shoes.shape.setOffset(0.006f);
     shoes.cuts = {[](Vector3 p) { return 0.135f - p.y; }};
-    out.push_back(makeGarment(shoes, female, body, skinModel, baseRig));
+    out.push_back(makeGarment(shoes, body, skinModel));
 
     // Hair: a cap over the skull, its hairline high in front and low at the back.
     const float hairline = 1.838f;
@@ -100,7 +97,7 @@ std::vector<SlotSpec> wardrobeSlots(bool female, const RigPose& baseRig) {
                       800};
     shortHair.shape.setOffset(0.012f);
     shortHair.cuts = {[=](Vector3 p) { return p.y - (hairline + 0.5f * p.z); }};
-    out.push_back(makeGarment(shortHair, female, body, skinModel, baseRig));
+    out.push_back(makeGarment(shortHair, body, skinModel));
 
     // Long hair: the cap and one mass falling behind the neck to the shoulder blades, open at
     // the face.
@@ -112,7 +109,7 @@ std::vector<SlotSpec> wardrobeSlots(bool female, const RigPose& baseRig) {
     const Region offTheSkin = [&body](Vector3 p) { return body.distance(p) - 0.004f; };
     longHair.cuts = {offTheSkin, [](Vector3 p) { return std::max(-p.z - 0.005f, p.y - 1.88f); },
                      [](Vector3 p) { return p.y - 1.52f; }};
-    out.push_back(makeGarment(longHair, female, body, skinModel, baseRig));
+    out.push_back(makeGarment(longHair, body, skinModel));
 
     if (female) {
         // The ponytail hangs from its own chain of bones, so that it can sway.
@@ -134,7 +131,7 @@ std::vector<SlotSpec> wardrobeSlots(bool female, const RigPose& baseRig) {
                                   {"Ponytail02", {0, 1.62f, -0.145f}, {0, 1.49f, -0.15f}, 0.04f, 0.03f},
                                   {"Ponytail03", {0, 1.49f, -0.15f}, {0, 1.3f, -0.16f}, 0.04f, 0.03f}},
                                  {}, rig);
-        out.push_back(makeGarment(tail, female, body, skinModel, rig, bones, &tailSkin));
+        out.push_back(makeGarment(tail, body, skinModel, bones, &tailSkin));
     }
     return out;
 }
