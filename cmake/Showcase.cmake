@@ -35,6 +35,13 @@ function(showcase_link_components target)
   endforeach()
 endfunction()
 
+# The avatar assets are generated in the build (tools/assetgen): whatever reads them waits for them.
+function(showcase_needs_assets target)
+  if(TARGET avatar_assets)
+    add_dependencies(${target} avatar_assets)
+  endif()
+endfunction()
+
 # showcase_test(NAME SOURCES... DEPS targets... [COMPONENTS libs...])
 # One test executable per source folder, every case discovered by ctest.
 function(showcase_test name)
@@ -43,6 +50,7 @@ function(showcase_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gtest GTest::gmock GTest::gtest_main)
   showcase_link_components(${name} ${ARG_COMPONENTS})
+  showcase_needs_assets(${name})
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SHOWCASE_ASSETS=${CMAKE_SOURCE_DIR}/assets")
 endfunction()
@@ -69,4 +77,5 @@ function(showcase_fuzz_target name)
   endif()
   target_link_libraries(${program} PRIVATE ${ARG_DEPS})
   showcase_link_components(${program} ${ARG_COMPONENTS})
+  showcase_needs_assets(${program})
 endfunction()
