@@ -11,6 +11,7 @@ set(SHOWCASE_LAYER_RULES
   "engine_math        ONLY "
   "engine_core        ONLY engine_math"
   "engine_render      NOT  engine_render_gl|engine_platform|engine_ui|engine_physics"
+  "avatar_core        NOT  avatar_.*"
 )
 
 include(${CMAKE_CURRENT_LIST_DIR}/Targets.cmake)
