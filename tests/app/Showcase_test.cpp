@@ -1,4 +1,5 @@
 #include "engine/core/Json.h"
+#include "tests/support/Command.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +20,8 @@ struct RunResult {
 /// Runs the showcase binary with arguments (after `prefix`, such as an env command), stdout and
 /// stderr together.
 RunResult showcase(const std::string& args, const std::string& prefix = "") {
-    const std::string cmd = prefix + std::string(SHOWCASE_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    const int status = pclose(pipe);
-    return {WEXITSTATUS(status), out};
+    const auto r = testing_support::runCommand(prefix + std::string(SHOWCASE_BINARY) + " " + args + " 2>&1");
+    return {r.code, r.output};
 }
 
 /// The POSIX `cksum` of some bytes (CRC-32 over the bytes and then their length), as the tool

@@ -1,6 +1,7 @@
 #include "engine/core/Json.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/Texture.h"
+#include "tests/support/Command.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,9 @@ namespace {
 int run(const std::string& args, std::string& output) {
     // The software rasteriser, where the golden pictures come from, whatever GPU the machine has.
     const std::string cmd = "LIBGL_ALWAYS_SOFTWARE=1 " + std::string(SHOWCASE_BINARY) + " " + args + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe))
-        output.append(buf, n);
-    return WEXITSTATUS(pclose(pipe));
+    const auto r = testing_support::runCommand(cmd);
+    output += r.output;
+    return r.code;
 }
 
 /// Distinct colours in the picture, counted on a coarse grid of quantised values.

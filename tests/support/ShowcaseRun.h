@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Json.h"
+#include "tests/support/Command.h"
 
 #include <unistd.h>
 
@@ -30,11 +31,8 @@ struct ShowcaseRun {
         const std::string cmd = binary + " --headless " + args + " --input " + input.string() +
                                 " --dump-scene " + dump.string() + " --log " + logFile.string() + " 2>&1";
         ShowcaseRun r;
-        FILE* pipe = popen(cmd.c_str(), "r");
-        char buf[4096];
-        while (size_t n = fread(buf, 1, sizeof buf, pipe))
-            r.output.append(buf, n);
-        r.code = WEXITSTATUS(pclose(pipe));
+        const CommandResult ran = runCommand(cmd);
+        r.code = ran.code, r.output = ran.output;
         if (std::ifstream in(dump); in) r.scene = engine::Json::parse(in, nullptr, false);
         if (std::ifstream in(logFile); in) r.log.assign(std::istreambuf_iterator<char>(in), {});
         fs::remove(input), fs::remove(dump), fs::remove(logFile);

@@ -1,4 +1,5 @@
 #include "engine/render/Texture.h"
+#include "tests/support/Command.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,7 @@ std::shared_ptr<engine::Texture> screenshot(const std::string& name, const std::
     const std::string cmd = std::string(SHOWCASE_BINARY) +
                             " --headless --scene Customizer --frames 100 --seed 1 --input " + input.string() +
                             " --screenshot " + png.string() + " --log " + log.string() + " 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    const int code = WEXITSTATUS(pclose(pipe));
+    const auto [code, out] = testing_support::runCommand(cmd);
     EXPECT_EQ(code, 0) << out;
     auto picture = engine::Texture::loadFile(png.string());
     fs::remove(input), fs::remove(png), fs::remove(log);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Command.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,20 +13,11 @@
 
 namespace avatar_tool_test {
 
-struct RunResult {
-    int code;
-    std::string output;
-};
+using RunResult = testing_support::CommandResult;
 
 /// Runs a shell command, its output streams together.
 inline RunResult run(const std::string& command) {
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    const int status = pclose(pipe);
-    return {WEXITSTATUS(status), out};
+    return testing_support::runCommand(command + " 2>&1");
 }
 
 /// Runs the avatar tool with arguments (and optional standard input).

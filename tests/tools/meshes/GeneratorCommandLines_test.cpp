@@ -1,3 +1,5 @@
+#include "tests/support/Command.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,14 +19,9 @@ struct Result {
 
 /// Runs `binary args` in an empty folder; stdout only, stderr dropped.
 Result runIn(const fs::path& dir, const std::string& binary, const std::string& args) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" + binary + "' " + args + " 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe))
-        out.append(buf, n);
-    const int status = pclose(pipe);
-    return {WEXITSTATUS(status), out};
+    const auto r =
+        testing_support::runCommand("cd '" + dir.string() + "' && '" + binary + "' " + args + " 2>/dev/null");
+    return {r.code, r.output};
 }
 
 } // namespace
