@@ -30,16 +30,6 @@ bool built(const ZELAvatarBase& a) {
     return a.zelData && a.zelData->hasBeenBuilt() && !a.zelData->dirty && !pending(*a.zelData);
 }
 
-/// Queues every built avatar that has a stage pending but waits at no generator: a request
-/// made while its last build was finishing (from a listener of its events) found it still
-/// queued and was dropped, and only its flags remained.
-void queueStranded(engine::Engine& engine) {
-    for (const auto& o : engine.scene().objects())
-        for (auto* a : o->getComponents<ZELAvatarBase>())
-            if (a->zelData && a->zelData->hasBeenBuilt() && !a->zelData->dirty && pending(*a->zelData))
-                a->zelData->Dirty();
-}
-
 bool allBuilt(engine::Engine& engine) {
     for (const auto& o : engine.scene().objects()) {
         for (auto* g : o->getComponents<ZELGeneratorBase>())
@@ -104,7 +94,6 @@ int settleAvatars(engine::Engine& engine, int maxFrames, int minFrames) {
         if (frames >= maxFrames)
             throw std::runtime_error(unbuilt(engine) + " not done after " + std::to_string(maxFrames) +
                                      " frames (--frames raises the limit)");
-        queueStranded(engine);
         engine.step(ToolFrameSeconds);
         ++frames;
     }
