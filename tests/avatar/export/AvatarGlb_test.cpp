@@ -191,10 +191,13 @@ TEST_F(AvatarGlbTest, FacesTurnCounterClockwiseInMirroredAxesAndTexturesCountFro
     EXPECT_GT(static_cast<double>(agreeing) / faces, 0.9) << agreeing << " of " << faces;
     EXPECT_GT(static_cast<double>(likeTheEngine) / faces, 0.998) << likeTheEngine << " of " << faces;
 
-    // Mirrored: the file's x is the engine's -x.
-    engine::Bounds figure = avatar->zelData->GetRenderers().front()->bounds();
-    for (auto* r : avatar->zelData->GetRenderers())
-        figure.encapsulate(r->bounds());
+    // Mirrored: the file's x is the engine's -x. Held against the vertices as drawn: renderer
+    // bounds are a conservative box round each bone's share, wider than the posed body.
+    engine::Bounds figure = engine::Bounds::fromMinMax(renderers.front()->bakeMesh().vertices.front(),
+                                                       renderers.front()->bakeMesh().vertices.front());
+    for (auto* r : renderers)
+        for (const engine::Vector3& p : r->bakeMesh().vertices)
+            figure.encapsulate(p);
     double fileMinX = INFINITY, fileMaxY = -INFINITY;
     for (const auto& prim : model.meshes[0].primitives) {
         const auto& pa = model.accessors[static_cast<size_t>(prim.attributes.at("POSITION"))];
