@@ -42,6 +42,12 @@ TEST_F(DynamicCharacterAvatarTest, FirstFrameBuildsTheRaceDefaultWardrobeIntoASk
         for (int x = 0; x < atlas->width(); x += 8)
             opaque += atlas->getPixel(x, y).a > 0;
     EXPECT_GT(opaque, 10);
+    // The generated overlays bring normal maps: the material samples a normal atlas and every
+    // level's mesh carries the tangents it is decoded with.
+    EXPECT_TRUE(renderers.front()->sharedMaterial()->getTexture("_BumpMap"));
+    ASSERT_FALSE(a->zelData->meshLevels.empty());
+    for (const auto& level : a->zelData->meshLevels.front().levels)
+        EXPECT_EQ(level->tangents.size(), level->vertices.size()) << level->name;
     EXPECT_TRUE(a->transform().find("Root"));
 }
 
