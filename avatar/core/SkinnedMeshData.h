@@ -17,8 +17,8 @@ namespace avatar {
 struct SkinnedMeshGeometry {
     std::vector<engine::Vector3> positions;
     std::vector<engine::Vector3> normals;
-    /// Per vertex (or none): xyz the tangent, w the handedness (±1), so that
-    /// cross(normal, tangent) × w points the way texture v grows.
+    /// Per vertex (or none): xyz the tangent along increasing u, w the handedness (±1), so that
+    /// cross(tangent, normal) × w points the way texture v grows, as in `engine::Mesh`.
     std::vector<engine::Vector4> tangents;
     std::vector<engine::Vector2> uvs;
     /// Per vertex four indices into the slot's `boneNames` and their weights (summing to 1).

@@ -58,7 +58,8 @@ void addPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim,
         mesh.positions.push_back({-v[0], v[1], v[2]});
     for (const auto& v : normals)
         mesh.normals.push_back({-v[0], v[1], v[2]});
-    // Mirroring x turns the tangent frame's handedness, flipping v turns it back: w stays.
+    // glTF's w * cross(normal, tangent) points up the image; mirrored into our axes that cross
+    // product turns round, so the same w makes w * cross(tangent, normal) point up: w stays.
     for (const auto& t : tangents)
         mesh.tangents.push_back({-t[0], t[1], t[2], t[3]});
     for (const auto& v : texcoords)

@@ -111,13 +111,13 @@ void DynamicCharacterAvatar::assembleRecipe() {
         if (auto* w = dynamic_cast<ZELWardrobeRecipe*>(r.get()))
             for (const auto& hidden : w->Hides)
                 recipe.RemoveSlot(hidden);
-    for (const auto& r : worn) {
-        ZELRecipe item = RecipeUnpacker::Unpack(r->recipeString, Context(), r->name);
-        // An item replaces a base slot of the same name.
-        for (const auto& s : item.slotDataList)
-            if (s) recipe.RemoveSlot(s->slotName());
-        recipe.Merge(item, false);
-    }
+    // An item's slot that the avatar has already (a garment painted on the body) lays the item's
+    // overlays over the slot's own, so every slot sharing that overlay list (the torso's with
+    // the hands, legs and feet) shows it, and garments on one slot stack. Replacing the slot
+    // instead would leave the slots sharing its list in the base's overlays and drop the
+    // garments of earlier items. Other slots join the recipe.
+    for (const auto& r : worn)
+        recipe.Merge(RecipeUnpacker::Unpack(r->recipeString, Context(), r->name), true);
     recipe.EnsureAllDNAPresent();
     for (const auto& v : predefinedDNA.PreloadValues)
         setDnaValue(recipe, v.Name, v.Value);

@@ -50,7 +50,7 @@ Json jsonOf(Vector3 v) {
 /// The mesh of one material deformed into the skeleton's present pose, in the avatar's space
 /// and glTF's axes, with joints numbered as the skin lists them.
 struct BakedPrimitive {
-    std::vector<float> positions, normals, uvs, weights;
+    std::vector<float> positions, normals, tangents, uvs, weights;
     std::vector<std::uint16_t> joints;
     std::vector<std::uint32_t> indices;
     Vector3 min{INFINITY, INFINITY, INFINITY}, max{-INFINITY, -INFINITY, -INFINITY};
@@ -73,6 +73,7 @@ BakedPrimitive bake(const engine::SkinnedMeshRenderer& renderer, const Matrix4x4
     }
     BakedPrimitive out;
     const size_t n = mesh.vertices.size();
+    const bool hasTangents = mesh.tangents.size() == n;
     for (size_t v = 0; v < n; ++v) {
         engine::BoneWeight w = v < mesh.boneWeights.size() ? mesh.boneWeights[v] : engine::BoneWeight{};
         float sum = 0.0f;
@@ -102,6 +103,18 @@ BakedPrimitive bake(const engine::SkinnedMeshRenderer& renderer, const Matrix4x4
         const engine::Vector2 uv = v < mesh.uv.size() ? mesh.uv[v] : engine::Vector2{};
         out.positions.insert(out.positions.end(), {p.x, p.y, p.z});
         out.normals.insert(out.normals.end(), {nrm.x, nrm.y, nrm.z});
+        if (hasTangents) {
+            // A tangent moves with the surface (the matrix itself), kept at right angles to the
+            // normal. The mirror turns both the cross product and glTF's order of it round, so
+            // the handedness carries over as it is.
+            const engine::Vector4 t = mesh.tangents[v];
+            Vector3 tan = mirrored(m.multiplyVector(t.xyz()));
+            tan = (tan - nrm * Vector3::dot(nrm, tan)).normalized();
+            if (!(tan.magnitude() > 0.5f))
+                tan = Vector3::cross(nrm, std::abs(nrm.y) < 0.9f ? Vector3{0, 1, 0} : Vector3{1, 0, 0})
+                          .normalized();
+            out.tangents.insert(out.tangents.end(), {tan.x, tan.y, tan.z, t.w < 0.0f ? -1.0f : 1.0f});
+        }
         // glTF's texture coordinates run from the top of the picture.
         out.uvs.insert(out.uvs.end(), {uv.x, 1.0f - uv.y});
         out.min = {std::min(out.min.x, p.x), std::min(out.min.y, p.y), std::min(out.min.z, p.z)};
@@ -165,6 +178,9 @@ public:
                 {"indices",
                  buffers_.accessor(p.indices, p.indices.size(), "SCALAR", GltfBuffers::ElementArrayBuffer)},
                 {"mode", 4}};
+            if (!p.tangents.empty())
+                prim["attributes"]["TANGENT"] =
+                    buffers_.accessor(p.tangents, count, "VEC4", GltfBuffers::ArrayBuffer);
             if (!renderer->materials.empty() && renderer->materials.front())
                 prim["material"] = material(*renderer->materials.front());
             primitives.push_back(std::move(prim));

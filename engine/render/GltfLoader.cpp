@@ -36,7 +36,8 @@ std::shared_ptr<Mesh> meshOf(const tinygltf::Model& model) {
         if (nrm)
             for (const auto& v : nrm->floats<3>())
                 mesh->normals.push_back({-v[0], v[1], v[2]});
-        // Mirroring x turns the tangent frame's handedness, flipping v turns it back: w stays.
+        // glTF's w * cross(normal, tangent) points up the image; mirrored into our axes that cross
+        // product turns round, so the same w makes w * cross(tangent, normal) point up: w stays.
         if (tan)
             for (const auto& t : tan->floats<4>({0, 0, 0, 1}))
                 mesh->tangents.push_back({-t[0], t[1], t[2], t[3]});

@@ -18,15 +18,13 @@ struct Cut {
 Cut briefs(const Body& body, const Wrap& w, Vector3 p, bool female) {
     Cut c;
     const float top = body.hips.y + (female ? 0.01f : 0.03f);
-    if (w.part == Part::Torso) {
+    // Cut high at the sides for her, straight round the thigh for him: one level on the torso's
+    // part and the thighs' alike, so the hem runs clean where the two parts meet.
+    if (w.part == Part::Torso || (w.part == Part::Thigh && !female)) {
         c.waistband = top - p.y;
-        // Cut high at the sides for her, straight round the thigh for him.
         const float opening =
             female ? body.hips.y - 0.12f + 0.1f * smooth(0.03f, 0.14f, std::fabs(p.x)) : body.hips.y - 0.2f;
         c.leg = p.y - opening;
-    } else if (w.part == Part::Thigh && !female) {
-        c.waistband = top - p.y;
-        c.leg = 0.07f - w.along;
     } else {
         return c;
     }

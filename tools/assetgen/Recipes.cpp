@@ -138,13 +138,17 @@ void writeRecipes(const fs::path& folder, const std::map<std::string, OverlaySpe
         }
     }
 
-    // Wardrobe recipes: several per slot for each sex.
+    // Wardrobe recipes: several per slot for each sex. A garment painted on the body names the
+    // body slot whose overlay list the torso, hands, legs and feet share (the torso): the avatar
+    // lays its overlays over that list, so it covers every part its overlay paints. Closed shoes
+    // and boots hide the feet inside them; sandals show them.
     struct Wardrobe {
         const char* name;
         const char* slot;
         const char* display;
         bool female;
         std::vector<RecipeSlot> slots;
+        bool hidesFeet = false;
     };
     const Wardrobe wardrobe[] = {
         {"MaleHairShort", "Hair", "Short hair", false, {{"MaleShortHair01", {"MaleShortHair01"}}}},
@@ -152,9 +156,9 @@ void writeRecipes(const fs::path& folder, const std::map<std::string, OverlaySpe
         {"MaleShirt1", "Chest", "Shirt", false, {{"MaleTorso", {"MaleBody01", "MaleShirt01"}}}},
         {"MaleTshirt1", "Chest", "T-shirt", false, {{"MaleTshirt01", {"MaleTshirt01"}}}},
         {"MaleJeans1", "Legs", "Jeans", false, {{"MaleJeans01", {"MaleJeans01"}}}},
-        {"MaleUnderwear1", "Legs", "Shorts", false, {{"MaleLegs", {"MaleUnderwear01"}}}},
-        {"MaleShoes1", "Feet", "Shoes", false, {{"MaleShoes01", {"MaleShoes01"}}}},
-        {"MaleBoots1", "Feet", "Boots", false, {{"MaleShoes01", {"MaleBoots01"}}}},
+        {"MaleUnderwear1", "Legs", "Shorts", false, {{"MaleTorso", {"MaleBody01", "MaleUnderwear01"}}}},
+        {"MaleShoes1", "Feet", "Shoes", false, {{"MaleShoes01", {"MaleShoes01"}}}, true},
+        {"MaleBoots1", "Feet", "Boots", false, {{"MaleShoes01", {"MaleBoots01"}}}, true},
         {"FemaleHairShort", "Hair", "Short hair", true, {{"FemaleShortHair01", {"FemaleShortHair01"}}}},
         {"FemaleHairLong",
          "Hair",
@@ -171,13 +175,13 @@ void writeRecipes(const fs::path& folder, const std::map<std::string, OverlaySpe
          "Shorts",
          true,
          {{"FemaleTorso", {"FemaleBody01", "FemaleUnderwear01"}}}},
-        {"FemaleShoes1", "Feet", "Shoes", true, {{"FemaleShoes01", {"FemaleShoes01"}}}},
+        {"FemaleShoes1", "Feet", "Shoes", true, {{"FemaleShoes01", {"FemaleShoes01"}}}, true},
         {"FemaleSandals1", "Feet", "Sandals", true, {{"FemaleShoes01", {"FemaleSandals01"}}}},
     };
     for (const Wardrobe& w : wardrobe) {
         const auto& races = w.female ? FemaleRaces : MaleRaces;
         Json hides = Json::array();
-        if (std::string(w.slot) == "Feet") hides.push_back(w.female ? "FemaleFeet" : "MaleFeet");
+        if (w.hidesFeet) hides.push_back(w.female ? "FemaleFeet" : "MaleFeet");
         writeJson(folder / "recipes/wardrobe" / (std::string(w.name) + ".json"),
                   {{"type", "ZELWardrobeRecipe"},
                    {"name", w.name},

@@ -18,6 +18,9 @@ std::string rightOf(const std::string& name) {
     return name;
 }
 
+/// The share below which a bone has no hold on a vertex.
+constexpr float WeightFloor = 0.02f;
+
 Vector3 mirror(Vector3 v) {
     return {-v.x, v.y, v.z};
 }
@@ -130,7 +133,10 @@ Influence SkinModel::at(Vector3 p) const {
         v *= keep;
     for (const auto& [bone, v] : soft)
         w[bone] += v * softScale;
-    // The four largest, renormalised.
+    // The four largest, less a floor, renormalised. The fall-off never reaches zero, so without
+    // the floor every vertex would carry faint shares of distant bones: a hand that moved a hair
+    // with the spine, and bounds that keep the arms where the bind pose has them. Taking the
+    // floor off (rather than dropping what is below it) keeps the weights continuous in space.
     std::vector<std::pair<float, std::uint16_t>> order;
     for (const auto& [bone, v] : w)
         order.push_back({v, bone});
@@ -139,12 +145,21 @@ Influence SkinModel::at(Vector3 p) const {
     });
     Influence out;
     float sum = 0;
-    for (size_t k = 0; k < 4 && k < order.size(); ++k)
-        sum += order[k].first;
+    size_t kept = 0;
     for (size_t k = 0; k < 4 && k < order.size(); ++k) {
-        out.bones[k] = order[k].second;
-        out.weights[k] = order[k].first / sum;
+        const float v = order[k].first - WeightFloor;
+        if (v <= 0) break;
+        out.bones[kept] = order[k].second;
+        out.weights[kept++] = v;
+        sum += v;
     }
+    if (kept == 0 && !order.empty()) { // no bone stands out: the nearest carries it alone
+        out.bones[0] = order.front().second;
+        out.weights[0] = 1;
+        return out;
+    }
+    for (size_t k = 0; k < kept; ++k)
+        out.weights[k] /= sum;
     return out;
 }
 

@@ -54,13 +54,14 @@ void writeSlotGlb(const fs::path& file, const std::string& name, const SlotMesh&
         std::vector<std::uint16_t> jnt;
         Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
         for (size_t i = 0; i < nv; ++i) {
-            // Mirror x into glTF's right-handed axes; flip v for glTF's top-left origin. The
-            // two flips leave the tangent's handedness as it was.
+            // Mirror x into glTF's right-handed axes; flip v for glTF's top-left origin. Our
+            // bitangent w * cross(normal, tangent) points up the image; the mirror reverses that
+            // cross product, so w changes sign for glTF's, which must point up the image too.
             const Vector3 p{-l.positions[i].x, l.positions[i].y, l.positions[i].z};
             pos.insert(pos.end(), {p.x, p.y, p.z});
             nrm.insert(nrm.end(), {-l.normals[i].x, l.normals[i].y, l.normals[i].z});
             uv.insert(uv.end(), {l.uvs[i].x, 1.0f - l.uvs[i].y});
-            tan.insert(tan.end(), {-l.tangents[i].x, l.tangents[i].y, l.tangents[i].z, l.tangents[i].w});
+            tan.insert(tan.end(), {-l.tangents[i].x, l.tangents[i].y, l.tangents[i].z, -l.tangents[i].w});
             for (int k = 0; k < 4; ++k) {
                 jnt.push_back(l.skin[i].bones[static_cast<size_t>(k)]);
                 wts.push_back(l.skin[i].weights[static_cast<size_t>(k)]);

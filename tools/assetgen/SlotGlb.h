@@ -15,8 +15,10 @@ namespace assetgen {
 /// One level of detail of a slot, in the rig's base pose.
 struct SlotLevel {
     std::vector<engine::Vector3> positions, normals;
-    std::vector<engine::Vector2> uvs;      // v up
-    std::vector<engine::Vector4> tangents; // w: handedness of the bitangent
+    std::vector<engine::Vector2> uvs; // v up
+    /// xyz along increasing u; w such that w * cross(normal, xyz) points up the image (v grows),
+    /// as the painters take it. The file's w is the opposite (see writeSlotGlb).
+    std::vector<engine::Vector4> tangents;
     std::vector<Influence> skin;
     std::vector<std::uint32_t> indices;
 

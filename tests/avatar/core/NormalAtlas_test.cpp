@@ -21,6 +21,16 @@ TEST_F(NormalAtlasTest, ANormalMapOfOneOverlayGetsAnAtlasOfTheSameLayoutFlatElse
     auto* a = addAvatar("HumanFemale");
     ASSERT_GT(buildAll(), 0);
     ZELData& data = *a->zelData;
+    // The generated overlays carry normal maps; without them the avatar starts from albedo only.
+    for (const auto& slot : data.zelRecipe.slotDataList) {
+        if (!slot) continue;
+        for (auto& o : *slot->overlayList) {
+            if (o->asset->textureList.size() <= 1) continue;
+            auto albedoOnly = std::make_shared<OverlayDataAsset>(*o->asset);
+            albedoOnly->textureList.resize(1);
+            o->asset = albedoOnly;
+        }
+    }
     // A slot with a single overlay, coloured in every channel, which must not tint normals.
     const auto& slots = data.zelRecipe.slotDataList;
     size_t chosen = slots.size();

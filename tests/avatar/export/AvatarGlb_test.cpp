@@ -191,10 +191,13 @@ TEST_F(AvatarGlbTest, FacesTurnCounterClockwiseInMirroredAxesAndTexturesCountFro
     EXPECT_GT(static_cast<double>(agreeing) / faces, 0.9) << agreeing << " of " << faces;
     EXPECT_GT(static_cast<double>(likeTheEngine) / faces, 0.998) << likeTheEngine << " of " << faces;
 
-    // Mirrored: the file's x is the engine's -x.
-    engine::Bounds figure = avatar->zelData->GetRenderers().front()->bounds();
-    for (auto* r : avatar->zelData->GetRenderers())
-        figure.encapsulate(r->bounds());
+    // Mirrored: the file's x is the engine's -x. Held against the vertices as drawn: renderer
+    // bounds are a conservative box round each bone's share, wider than the posed body.
+    engine::Bounds figure = engine::Bounds::fromMinMax(renderers.front()->bakeMesh().vertices.front(),
+                                                       renderers.front()->bakeMesh().vertices.front());
+    for (auto* r : renderers)
+        for (const engine::Vector3& p : r->bakeMesh().vertices)
+            figure.encapsulate(p);
     double fileMinX = INFINITY, fileMaxY = -INFINITY;
     for (const auto& prim : model.meshes[0].primitives) {
         const auto& pa = model.accessors[static_cast<size_t>(prim.attributes.at("POSITION"))];
@@ -203,6 +206,48 @@ TEST_F(AvatarGlbTest, FacesTurnCounterClockwiseInMirroredAxesAndTexturesCountFro
     }
     EXPECT_NEAR(fileMinX, -figure.max().x, 0.01);
     EXPECT_NEAR(fileMaxY, figure.max().y, 0.01);
+}
+
+// Normal-mapped primitives carry tangents in glTF's frame: xyz along increasing u and
+// w * cross(normal, tangent) up the picture (towards smaller v, which counts from the top).
+TEST_F(AvatarGlbTest, NormalMappedPrimitivesCarryTangentsInTheFilesFrame) {
+    build(Sample);
+    exportAndRead();
+    size_t mapped = 0;
+    for (const auto& prim : model.meshes[0].primitives) {
+        if (model.materials.at(static_cast<size_t>(prim.material)).normalTexture.index < 0) continue;
+        ++mapped;
+        ASSERT_TRUE(prim.attributes.count("TANGENT"));
+        const int pos = prim.attributes.at("POSITION"), nrm = prim.attributes.at("NORMAL"),
+                  tan = prim.attributes.at("TANGENT"), uv = prim.attributes.at("TEXCOORD_0");
+        size_t corners = 0, alongU = 0, upThePicture = 0;
+        for (size_t t = 0; t < model.accessors[static_cast<size_t>(prim.indices)].count; t += 3) {
+            const std::uint32_t i[3] = {integers(prim.indices, t)[0], integers(prim.indices, t + 1)[0],
+                                        integers(prim.indices, t + 2)[0]};
+            const engine::Vector3 e1 = vec(floats(pos, i[1])) - vec(floats(pos, i[0])),
+                                  e2 = vec(floats(pos, i[2])) - vec(floats(pos, i[0]));
+            const auto t0 = floats(uv, i[0]), t1 = floats(uv, i[1]), t2 = floats(uv, i[2]);
+            const float d1u = t1[0] - t0[0], d1v = t1[1] - t0[1], d2u = t2[0] - t0[0], d2v = t2[1] - t0[1];
+            const float det = d1u * d2v - d2u * d1v;
+            if (std::abs(det) < 1e-10f) continue;
+            const engine::Vector3 du = (e1 * d2v - e2 * d1v) / det, dv = (e2 * d1u - e1 * d2u) / det;
+            for (const std::uint32_t v : i) {
+                const auto tw = floats(tan, v);
+                const engine::Vector3 tangent = vec(tw);
+                ASSERT_NEAR(tangent.magnitude(), 1.0f, 1e-3f);
+                ASSERT_EQ(std::abs(tw[3]), 1.0f);
+                const engine::Vector3 bitangent =
+                    engine::Vector3::cross(vec(floats(nrm, v)), tangent) * tw[3];
+                ++corners;
+                alongU += engine::Vector3::dot(tangent, du) > 0;
+                upThePicture += engine::Vector3::dot(bitangent, dv) < 0;
+            }
+        }
+        ASSERT_GT(corners, 1000u);
+        EXPECT_GT(static_cast<double>(alongU) / corners, 0.95) << alongU << " of " << corners;
+        EXPECT_GT(static_cast<double>(upThePicture) / corners, 0.95) << upThePicture << " of " << corners;
+    }
+    EXPECT_GT(mapped, 0u) << "the avatar's material is normal-mapped";
 }
 
 TEST_F(AvatarGlbTest, JointsInTheRestPoseTimesTheirInverseBindsAreIdentity) {

@@ -127,6 +127,39 @@ TEST(HumanAssets, EveryLevelOfEverySlotMeshIsSkinnedToRigBones) {
     }
 }
 
+// Each slot's tangent frame, as the engine reads it, follows its texture: the tangent runs along
+// increasing u and cross(tangent, normal) * w along increasing v (up the image), the frame the
+// shaders decode the normal maps in. A flipped handedness anywhere between the generator and the
+// reader turns every normal map's relief upside down.
+TEST(HumanAssets, TangentFramesRunAlongTheTextureAsTheShadersReadThem) {
+    const ZELAssetIndexer& indexer = ZELAssetIndexer::Instance();
+    for (const auto& slot : indexer.GetAllAssets<SlotDataAsset>()) {
+        const SkinnedMeshGeometry& m = slot->meshData();
+        if (m.tangents.empty()) continue;
+        SCOPED_TRACE(slot->slotName);
+        size_t corners = 0, alongU = 0, alongV = 0;
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+            const std::uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+            const engine::Vector3 e1 = m.positions[b] - m.positions[a], e2 = m.positions[c] - m.positions[a];
+            const engine::Vector2 d1 = m.uvs[b] - m.uvs[a], d2 = m.uvs[c] - m.uvs[a];
+            const float det = d1.x * d2.y - d2.x * d1.y;
+            if (std::abs(det) < 1e-10f) continue;
+            const engine::Vector3 du = (e1 * d2.y - e2 * d1.y) / det, dv = (e2 * d1.x - e1 * d2.x) / det;
+            for (const std::uint32_t v : {a, b, c}) {
+                const engine::Vector4 t = m.tangents[v];
+                const engine::Vector3 bitangent = engine::Vector3::cross(t.xyz(), m.normals[v]) * t.w;
+                ++corners;
+                alongU += engine::Vector3::dot(t.xyz(), du) > 0;
+                alongV += engine::Vector3::dot(bitangent, dv) > 0;
+            }
+        }
+        ASSERT_GT(corners, 0u);
+        // Chart borders and folds may disagree at a few corners; the body of each chart agrees.
+        EXPECT_GT(static_cast<double>(alongU) / corners, 0.97) << alongU << " of " << corners;
+        EXPECT_GT(static_cast<double>(alongV) / corners, 0.97) << alongV << " of " << corners;
+    }
+}
+
 TEST(HumanAssets, ConverterMovesTheBonesTheMeshesHang_on) {
     testing_support::TestEngine engine;
     RaceDataPtr race = ZELAssetIndexer::Instance().GetAsset<RaceData>("HumanFemale");

@@ -99,4 +99,33 @@ TEST(JointBend, ElbowsAndKneesBentSquareKeepTheirCrossSection) {
     }
 }
 
+// The skin's fall-off has long tails; none of them reaches far: hands and feet move with their
+// forearms and shins alone, never by a trace of the spine (which would also widen the bounds of a
+// posed avatar to its bind pose).
+TEST(JointBend, HandsAndFeetAreCarriedOnlyByTheirLimbs) {
+    const assetgen::RigPose rig = assetgen::rigPose();
+    struct Case {
+        const char* slot;
+        const char* left;
+        const char* right;
+    };
+    for (const Case c :
+         {Case{"FemaleHands", "LeftForeArm", "RightForeArm"},
+          Case{"MaleHands", "LeftForeArm", "RightForeArm"}, Case{"FemaleFeet", "LeftLeg", "RightLeg"},
+          Case{"MaleFeet", "LeftLeg", "RightLeg"}}) {
+        SCOPED_TRACE(c.slot);
+        std::set<std::string> limb = subtree(rig, c.left);
+        limb.merge(subtree(rig, c.right));
+        const SlotFile slot = readSlot(c.slot);
+        for (const SlotFileLevel& l : slot.levels) {
+            std::set<std::string> strays;
+            for (size_t v = 0; v < l.positions.size(); ++v)
+                for (int j = 0; j < 4; ++j)
+                    if (l.weights[v][j] > 0 && !limb.count(slot.boneNames[l.joints[v][j]]))
+                        strays.insert(slot.boneNames[l.joints[v][j]]);
+            EXPECT_TRUE(strays.empty()) << *strays.begin() << " and " << strays.size() - 1 << " more";
+        }
+    }
+}
+
 } // namespace

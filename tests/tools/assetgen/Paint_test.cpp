@@ -194,6 +194,26 @@ TEST(Paint, CoverageOfEachOverlayIsWhereItBelongs) {
     }
 }
 
+// The men's briefs end at one level all round the thigh: front, back, inside and outside, on the
+// body's part above the thigh and on the thigh's alike, so the hem is a clean line and reaches
+// the legs' slot below the torso's cut.
+TEST(Paint, TheMensBriefsEndAtOneLevelAllRoundTheThigh) {
+    const PaintContext rig = humanRig();
+    const Painter briefs = painterFor("MaleUnderwear01", rig);
+    const float thighX = rig.bone("LeftUpLeg").x, hem = rig.bone("Hips").y - 0.2f;
+    for (const float above : {0.15f, 0.05f, -0.03f, -0.1f}) {
+        for (const float turn : {0.0f, 1.57f, 3.14f, 4.71f}) {
+            SCOPED_TRACE(std::to_string(above) + " m above the hem, turned " + std::to_string(turn));
+            const Vector3 out{std::sin(turn), 0, std::cos(turn)};
+            const float alpha = briefs(at(Vector3{thighX, hem + above, 0} + out * 0.08f, out)).albedo.a;
+            if (above > 0)
+                EXPECT_GT(alpha, 0.9f);
+            else
+                EXPECT_LT(alpha, 0.1f);
+        }
+    }
+}
+
 TEST(Paint, BrowsLieOverTheEyesAlongTheBrowBones) {
     const PaintContext rig = humanRig();
     const Painter brow = painterFor("MaleEyebrow01", rig);
