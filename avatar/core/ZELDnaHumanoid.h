@@ -9,19 +9,55 @@
 namespace avatar {
 
 // The 46 humanoid DNA names, in index order; each X(name) is expanded once per use below.
-#define ZEL_HUMANOID_DNA(X)                                                                                  \
-    X(height)                                                                                                \
-    X(headSize)                                                                                              \
-    X(headWidth)                                                                                             \
-    X(neckThickness)                                                                                         \
-    X(armLength) X(forearmLength) X(armWidth) X(forearmWidth) X(handsSize) X(feetSize) X(legSeparation)      \
-        X(upperMuscle) X(lowerMuscle) X(upperWeight) X(lowerWeight) X(legsSize) X(belly) X(waist)            \
-            X(gluteusSize) X(earsSize) X(earsPosition) X(earsRotation) X(noseSize) X(noseCurve) X(noseWidth) \
-                X(noseInclination) X(nosePosition) X(nosePronounced) X(noseFlatten) X(chinSize)              \
-                    X(chinPronounced) X(chinPosition) X(mandibleSize) X(jawsSize) X(jawsPosition)            \
-                        X(cheekSize) X(cheekPosition) X(lowCheekPronounced) X(lowCheekPosition)              \
-                            X(foreheadSize) X(foreheadPosition) X(lipsSize) X(mouthSize) X(eyeRotation)      \
-                                X(eyeSize) X(breastSize)
+// clang-format off
+#define ZEL_HUMANOID_DNA(X) \
+    X(height) \
+    X(headSize) \
+    X(headWidth) \
+    X(neckThickness) \
+    X(armLength) \
+    X(forearmLength) \
+    X(armWidth) \
+    X(forearmWidth) \
+    X(handsSize) \
+    X(feetSize) \
+    X(legSeparation) \
+    X(upperMuscle) \
+    X(lowerMuscle) \
+    X(upperWeight) \
+    X(lowerWeight) \
+    X(legsSize) \
+    X(belly) \
+    X(waist) \
+    X(gluteusSize) \
+    X(earsSize) \
+    X(earsPosition) \
+    X(earsRotation) \
+    X(noseSize) \
+    X(noseCurve) \
+    X(noseWidth) \
+    X(noseInclination) \
+    X(nosePosition) \
+    X(nosePronounced) \
+    X(noseFlatten) \
+    X(chinSize) \
+    X(chinPronounced) \
+    X(chinPosition) \
+    X(mandibleSize) \
+    X(jawsSize) \
+    X(jawsPosition) \
+    X(cheekSize) \
+    X(cheekPosition) \
+    X(lowCheekPronounced) \
+    X(lowCheekPosition) \
+    X(foreheadSize) \
+    X(foreheadPosition) \
+    X(lipsSize) \
+    X(mouthSize) \
+    X(eyeRotation) \
+    X(eyeSize) \
+    X(breastSize)
+// clang-format on
 
 /// The humanoid DNA: 46 body and face values, each 0..1 with 0.5 neutral.
 class ZELDnaHumanoid : public ZELDna {

@@ -101,7 +101,8 @@ void ZELRecipe::EnsureAllDNAPresent() {
 }
 
 bool ZELRecipe::IsValid() const {
-    return raceData && std::any_of(slotDataList.begin(), slotDataList.end(), [](const SlotDataPtr& s) { return s != nullptr; });
+    return raceData && std::any_of(slotDataList.begin(), slotDataList.end(),
+                                   [](const SlotDataPtr& s) { return s != nullptr; });
 }
 
 } // namespace avatar

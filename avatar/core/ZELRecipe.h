@@ -6,9 +6,9 @@
 #include "avatar/core/ZELDnaBase.h"
 
 #include <cstdint>
-#include <string>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace avatar {
