@@ -27,8 +27,6 @@ constexpr std::uint64_t UnusedFramesBeforeFree = 300;
 constexpr int MaxLights = 4;
 constexpr int ShadowUnit = 7;
 constexpr int ReflectionUnit = 6;
-/// Strips of a full-screen pass whose shader asks for them (u_strips).
-constexpr int FilterStrips = 256;
 /// What the sky shader multiplies its cube by: twice its tint (a tint of 0.5 shows the cube as
 /// it is) times its exposure. In linear light the doubling is 2 decoded from sRGB.
 Vector3 skyScale(const Material& sky, bool linear) {
@@ -491,9 +489,9 @@ void GlBackend::bindTarget(RenderImage* target, const Camera& camera) {
               static_cast<GLsizei>(r.height));
 }
 
-void GlBackend::fullScreenPass(int strips) {
+void GlBackend::fullScreenPass() {
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, strips > 0 ? 6 * strips : 3);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
 }
 
@@ -883,11 +881,7 @@ void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* ma
     if (GLint l = p.loc("_MainTex_ST"); l >= 0) glUniform4f(l, 1, 1, 0, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    // A filter whose vertex stage asks for strips gets the screen cut into that many, so that
-    // it can work out per vertex what varies along one axis only.
-    const GLint strips = p.loc("u_strips");
-    if (strips >= 0) glUniform1f(strips, static_cast<float>(FilterStrips));
-    fullScreenPass(strips >= 0 ? FilterStrips : 0);
+    fullScreenPass();
 }
 
 std::vector<Color32> GlBackend::readPixels(const RenderImage& image) {

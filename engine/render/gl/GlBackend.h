@@ -85,8 +85,8 @@ private:
     /// The light of the scene's sky, worked out again when the sky's cube changes; null
     /// without a sky cube.
     const SkyLight* skyLight(const FrameScene& scene);
-    /// One triangle over the target, or `strips` screen-wide strips of two triangles.
-    void fullScreenPass(int strips = 0);
+    /// One triangle over the target: every pixel shaded once.
+    void fullScreenPass();
     void collectGarbage();
 
     /// Drawn for renderers without a material.
