@@ -818,9 +818,10 @@ GlBackend::Target& GlBackend::image(const RenderImage& image) {
     return it->second;
 }
 
-std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t) {
+std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t, bool clear) {
     const std::uint32_t handle = nextImageHandle_++;
     images_[handle] = t;
+    if (!clear) return std::make_unique<RenderImage>(*this, t.width, t.height, handle);
     bindForDrawing(images_[handle]);
     glEnable(GL_SCISSOR_TEST);
     glScissor(t.x, t.y, t.width, t.height);
@@ -831,17 +832,18 @@ std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t) {
     return std::make_unique<RenderImage>(*this, t.width, t.height, handle);
 }
 
-std::unique_ptr<RenderImage> GlBackend::acquireImage(int width, int height) {
+std::unique_ptr<RenderImage> GlBackend::acquireImage(int width, int height, bool clear) {
     auto spare = std::find_if(spareImages_.begin(), spareImages_.end(), [&](const Target& t) {
         return t.width == width && t.height == height && t.samples == samples_;
     });
-    if (spare == spareImages_.end()) return registerImage(makeTarget(width, height, samples_));
+    // A new image's pixels are undefined until something is drawn: it is cleared either way.
+    if (spare == spareImages_.end()) return registerImage(makeTarget(width, height, samples_), true);
     Target t = *spare;
     spareImages_.erase(spare);
-    return registerImage(t);
+    return registerImage(t, clear);
 }
 
-std::unique_ptr<RenderImage> GlBackend::acquireScreenImage(Rect viewport) {
+std::unique_ptr<RenderImage> GlBackend::acquireScreenImage(Rect viewport, bool clear) {
     if (!screen_.framebuffer) throw EngineError("no frame has been started to draw into");
     Target t = screen_;
     t.x = static_cast<int>(viewport.x);
@@ -849,7 +851,7 @@ std::unique_ptr<RenderImage> GlBackend::acquireScreenImage(Rect viewport) {
     t.width = std::max(1, static_cast<int>(viewport.width));
     t.height = std::max(1, static_cast<int>(viewport.height));
     t.owned = false;
-    return registerImage(t);
+    return registerImage(t, clear);
 }
 
 void GlBackend::releaseImage(RenderImage& image) {
