@@ -4,6 +4,7 @@
 // that the difference is that feature's own cost. One core: `LP_NUM_THREADS=0 taskset -c N`.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Folders.h"
 #include "engine/core/SystemRegistry.h"
 #include "engine/platform/GlContext.h"
 #include "engine/render/RenderSystem.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -68,8 +70,16 @@ const Variant variants[] = {
 void sceneFrame(benchmark::State& state) {
     const int index = static_cast<int>(state.range(0));
     const Variant& variant = variants[state.range(1)];
+    // Shaders and scenes come from the same assets folder, wherever the benchmark is started from.
     engine::Engine eng;
+    eng.folders().assets = assetsFolder();
     eng.log().keepEntries = false;
+    // A frame that failed (a shader not found, a scene that did not load) draws little and
+    // would time as fast: the first error stops the run instead.
+    std::string firstError;
+    eng.log().addSink([&](const engine::LogEntry& e) {
+        if (e.level == engine::LogLevel::Error && firstError.empty()) firstError = e.message;
+    });
     eng.random().setSeed(7);
     eng.setContent(std::make_unique<engine::JsonContent>(assetsFolder()));
     engine::SystemRegistry::instance().installAll(eng);
@@ -81,6 +91,10 @@ void sceneFrame(benchmark::State& state) {
     for (int i = 0; i < 30; ++i)
         eng.step(1.0f / 60.0f); // past loading and first uploads
     gl().backend->finish();
+    if (!firstError.empty()) {
+        state.SkipWithError(firstError.c_str());
+        return;
+    }
     for (auto _ : state) {
         eng.step(1.0f / 60.0f);
         gl().backend->finish();

@@ -43,12 +43,14 @@ public:
     /// Draws the camera's view of the scene into `target`, or into the camera's viewport of the
     /// screen when target is null.
     virtual void drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) = 0;
-    /// A colour image for filters, cleared to transparent black. Released images are kept and
-    /// handed out again, so a filter chain allocates nothing frame after frame.
-    virtual std::unique_ptr<RenderImage> acquireImage(int width, int height) = 0;
-    /// `viewport` of the screen as an image, cleared to transparent black: the last filter of a
-    /// camera writes its result there directly instead of into an image that is then copied.
-    virtual std::unique_ptr<RenderImage> acquireScreenImage(Rect viewport) = 0;
+    /// A colour image for filters, cleared to transparent black unless `clear` is false (for
+    /// one that is drawn over whole: what it held before is then left in it). Released images
+    /// are kept and handed out again, so a filter chain allocates nothing frame after frame.
+    virtual std::unique_ptr<RenderImage> acquireImage(int width, int height, bool clear = true) = 0;
+    /// `viewport` of the screen as an image, cleared to transparent black unless `clear` is
+    /// false (then it holds the screen as drawn so far): the last filter of a camera writes its
+    /// result there directly instead of into an image that is then copied.
+    virtual std::unique_ptr<RenderImage> acquireScreenImage(Rect viewport, bool clear = true) = 0;
     virtual void releaseImage(RenderImage& image) = 0;
     /// One full-screen pass from `source` into `destination` (or into `viewport` of the screen
     /// when destination is null) through `material`, or a copy when it is null.

@@ -96,15 +96,21 @@ void RenderSystem::draw(const std::vector<Camera*>& cams, const std::vector<Rend
             continue;
         }
         // Filters run in component order, each from the previous one's result; the last one
-        // draws into the camera's viewport of the screen.
+        // draws into the camera's viewport of the screen. Images come cleared only where
+        // something may show through: the camera's picture when the camera does not clear it
+        // itself, and the ones between filters. The last filter draws over the screen as it
+        // stands, so a filter that draws nothing leaves what was there, as without the camera.
         const Rect vp = cam->pixelRect();
         const int w = std::max(1, static_cast<int>(vp.width)), h = std::max(1, static_cast<int>(vp.height));
-        std::unique_ptr<RenderImage> source = backend_->acquireImage(w, h);
+        const bool cameraClears =
+            cam->clearFlags == ClearFlags::Skybox || cam->clearFlags == ClearFlags::SolidColor;
+        std::unique_ptr<RenderImage> source = backend_->acquireImage(w, h, !cameraClears);
         backend_->drawCamera(*cam, scene, source.get());
         for (size_t i = 0; i < filters.size(); ++i) {
             Behaviour* f = filters[i];
+            const bool last = i + 1 == filters.size();
             std::unique_ptr<RenderImage> destination =
-                i + 1 == filters.size() ? backend_->acquireScreenImage(vp) : backend_->acquireImage(w, h);
+                last ? backend_->acquireScreenImage(vp, false) : backend_->acquireImage(w, h);
             engine_->guarded(*f, "onImageFilter", [&] { f->onImageFilter(*source, *destination); });
             backend_->releaseImage(*source);
             source = std::move(destination);

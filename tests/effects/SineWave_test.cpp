@@ -1,5 +1,6 @@
 #include "effects/SineWave.h"
 
+#include "engine/core/Folders.h"
 #include "tests/engine/render/gl/GlFixture.h"
 
 using namespace engine;
@@ -60,6 +61,28 @@ TEST_F(SineWaveFixture, FilterDisplacesRowsAndKeepsTheColours) {
     wave->setAmplitude(0.0f);
     frame();
     EXPECT_LT(changedPixels(plain, pixels), Width * Height / 500) << "no amplitude, no wave";
+}
+
+TEST_F(SineWaveFixture, AlongTheXAxisColumnsMoveUpAndDownInsteadOfRows) {
+    // A bar across the stripes: its edges show columns moving up and down.
+    SceneObject* across = eng.createObject("Across");
+    across->transform().setPosition({0, 0, -1});
+    across->transform().setLocalScale({20, 1, 0.6f});
+    across->addComponent<MeshRenderer>()->mesh = ProceduralMesh::box();
+    frame();
+    const auto plain = pixels;
+    auto* wave = cam->sceneObject().addComponent<SineWave>();
+    wave->SineWaveShader = Shader::find(engine::Folders::processDefaults().assets, "SineWave");
+    frame();
+    wave->setAmplitude(0.3f);
+    frame();
+    const int rowsMoved = changedPixels(plain, pixels);
+    wave->setXAxis(true);
+    frame();
+    // Columns moved along their own length leave the stripes in place and bend the bar.
+    const int columnsMoved = changedPixels(plain, pixels);
+    EXPECT_LT(columnsMoved, rowsMoved / 2);
+    EXPECT_GT(columnsMoved, Width) << "the bar's edges move";
 }
 
 TEST_F(SineWaveFixture, BeforeStartTheDestinationIsLeftUntouched) {

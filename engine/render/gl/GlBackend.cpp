@@ -39,8 +39,6 @@ constexpr int MeshBufferCount = 8;
 int bufferOf(int attribute) {
     return attribute < 4 ? attribute : attribute + 1;
 }
-/// Strips of a full-screen pass whose shader asks for them (u_strips).
-constexpr int FilterStrips = 256;
 /// What the sky shader multiplies its cube by: twice its tint (a tint of 0.5 shows the cube as
 /// it is) times its exposure. In linear light the doubling is 2 decoded from sRGB.
 Vector3 skyScale(const Material& sky, bool linear) {
@@ -598,9 +596,9 @@ void GlBackend::bindTarget(RenderImage* target, const Camera& camera) {
               static_cast<GLsizei>(r.height));
 }
 
-void GlBackend::fullScreenPass(int strips) {
+void GlBackend::fullScreenPass() {
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, strips > 0 ? 6 * strips : 3);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
 }
 
@@ -936,9 +934,10 @@ GlBackend::Target& GlBackend::image(const RenderImage& image) {
     return it->second;
 }
 
-std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t) {
+std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t, bool clear) {
     const std::uint32_t handle = nextImageHandle_++;
     images_[handle] = t;
+    if (!clear) return std::make_unique<RenderImage>(*this, t.width, t.height, handle);
     bindForDrawing(images_[handle]);
     glEnable(GL_SCISSOR_TEST);
     glScissor(t.x, t.y, t.width, t.height);
@@ -949,17 +948,18 @@ std::unique_ptr<RenderImage> GlBackend::registerImage(const Target& t) {
     return std::make_unique<RenderImage>(*this, t.width, t.height, handle);
 }
 
-std::unique_ptr<RenderImage> GlBackend::acquireImage(int width, int height) {
+std::unique_ptr<RenderImage> GlBackend::acquireImage(int width, int height, bool clear) {
     auto spare = std::find_if(spareImages_.begin(), spareImages_.end(), [&](const Target& t) {
         return t.width == width && t.height == height && t.samples == samples_;
     });
-    if (spare == spareImages_.end()) return registerImage(makeTarget(width, height, samples_));
+    // A new image's pixels are undefined until something is drawn: it is cleared either way.
+    if (spare == spareImages_.end()) return registerImage(makeTarget(width, height, samples_), true);
     Target t = *spare;
     spareImages_.erase(spare);
-    return registerImage(t);
+    return registerImage(t, clear);
 }
 
-std::unique_ptr<RenderImage> GlBackend::acquireScreenImage(Rect viewport) {
+std::unique_ptr<RenderImage> GlBackend::acquireScreenImage(Rect viewport, bool clear) {
     if (!screen_.framebuffer) throw EngineError("no frame has been started to draw into");
     Target t = screen_;
     t.x = static_cast<int>(viewport.x);
@@ -967,7 +967,7 @@ std::unique_ptr<RenderImage> GlBackend::acquireScreenImage(Rect viewport) {
     t.width = std::max(1, static_cast<int>(viewport.width));
     t.height = std::max(1, static_cast<int>(viewport.height));
     t.owned = false;
-    return registerImage(t);
+    return registerImage(t, clear);
 }
 
 void GlBackend::releaseImage(RenderImage& image) {
@@ -999,11 +999,7 @@ void GlBackend::blit(RenderImage& source, RenderImage* destination, Material* ma
     if (GLint l = p.loc("_MainTex_ST"); l >= 0) glUniform4f(l, 1, 1, 0, 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    // A filter whose vertex stage asks for strips gets the screen cut into that many, so that
-    // it can work out per vertex what varies along one axis only.
-    const GLint strips = p.loc("u_strips");
-    if (strips >= 0) glUniform1f(strips, static_cast<float>(FilterStrips));
-    fullScreenPass(strips >= 0 ? FilterStrips : 0);
+    fullScreenPass();
 }
 
 std::vector<Color32> GlBackend::readPixels(const RenderImage& image) {

@@ -32,8 +32,8 @@ public:
 
     void beginFrame(int width, int height, const RenderFeatures& features) override;
     void drawCamera(const Camera& camera, const FrameScene& scene, RenderImage* target) override;
-    std::unique_ptr<RenderImage> acquireImage(int width, int height) override;
-    std::unique_ptr<RenderImage> acquireScreenImage(Rect viewport) override;
+    std::unique_ptr<RenderImage> acquireImage(int width, int height, bool clear = true) override;
+    std::unique_ptr<RenderImage> acquireScreenImage(Rect viewport, bool clear = true) override;
     void releaseImage(RenderImage& image) override;
     void blit(RenderImage& source, RenderImage* destination, Material* material, Rect viewport) override;
     std::vector<Color32> readPixels(const RenderImage& image) override;
@@ -87,7 +87,7 @@ private:
     /// Brings the multisampled pixels of `t` into its texture.
     void resolve(Target& t);
     Target& image(const RenderImage& image);
-    std::unique_ptr<RenderImage> registerImage(const Target& t);
+    std::unique_ptr<RenderImage> registerImage(const Target& t, bool clear);
     void waitForPreviousFrame();
     void bindTarget(RenderImage* target, const Camera& camera);
     void drawSky(const Camera& camera, const FrameScene& scene);
@@ -98,8 +98,8 @@ private:
     /// The light of the scene's sky, worked out again when the sky's cube changes; null
     /// without a sky cube.
     const SkyLight* skyLight(const FrameScene& scene);
-    /// One triangle over the target, or `strips` screen-wide strips of two triangles.
-    void fullScreenPass(int strips = 0);
+    /// One triangle over the target: every pixel shaded once.
+    void fullScreenPass();
     void collectGarbage();
 
     /// Drawn for renderers without a material.

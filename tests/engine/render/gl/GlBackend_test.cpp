@@ -74,13 +74,27 @@ TEST_F(GlBackendTest, FilterChainFeedsEachFilterThePreviousResultAndEndsInTheVie
     ASSERT_EQ(first->destinations.size(), 3u);
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ(second->sources[i], first->destinations[i]) << "each filter reads the one before";
-    // The screen image is the camera's half of the screen, cleared when handed out.
+    // The screen image is the camera's half of the screen: as drawn so far, or cleared.
+    auto drawn = backend->acquireScreenImage(cam->pixelRect(), false);
+    EXPECT_LE(distance(drawn->readPixels()[0], Color32{255, 0, 0}), 3);
+    backend->releaseImage(*drawn);
     auto region = backend->acquireScreenImage(cam->pixelRect());
     const auto inside = region->readPixels();
     ASSERT_EQ(inside.size(), static_cast<size_t>(Width / 2 * Height));
     EXPECT_EQ(inside[0], (Color32{0, 0, 0, 0}));
     EXPECT_THROW(blit(*region, *region), EngineError) << "the screen is no filter source";
     backend->releaseImage(*region);
+}
+
+TEST_F(GlBackendTest, ACameraThatDoesNotClearFiltersAClearedPictureNotAStaleOne) {
+    Camera* cam = addCamera({0, 0, -10}, Color{1, 0, 0, 1});
+    cam->sceneObject().addComponent<CopyFilter>();
+    frame();
+    EXPECT_LE(distance(at(10, 10), Color32{255, 0, 0}), 3);
+    // The same image comes back next frame; the red it holds must not show through.
+    cam->clearFlags = ClearFlags::Nothing;
+    frame();
+    EXPECT_EQ(at(10, 10), (Color32{0, 0, 0, 0}));
 }
 
 TEST_F(GlBackendTest, ReleasedImagesComeBackClearedAndForeignOnesAreRefused) {
@@ -91,6 +105,9 @@ TEST_F(GlBackendTest, ReleasedImagesComeBackClearedAndForeignOnesAreRefused) {
     backend->drawCamera(*cam, FrameScene{}, a.get());
     EXPECT_LE(distance(a->readPixels()[0], Color32{255, 0, 0}), 3);
     backend->releaseImage(*a);
+    auto kept = backend->acquireImage(8, 8, false);
+    EXPECT_LE(distance(kept->readPixels()[0], Color32{255, 0, 0}), 3) << "asked for as it is";
+    backend->releaseImage(*kept);
     auto again = backend->acquireImage(8, 8);
     EXPECT_EQ(again->readPixels()[0], (Color32{0, 0, 0, 0})) << "cleared when handed out again";
     RenderImage foreign(*backend, 8, 8, 9999);
