@@ -29,6 +29,7 @@ struct CrowdWorld {
         crowd->randomPool = {"HumanMaleDCS", "HumanFemaleDCS"};
         crowd->randomDna = true;
         crowd->space = 1.2f;
+        crowd->levelsOfDetail = getenv("H11NOLOD") == nullptr;
     }
     /// Frames until the grid is full and built; returns the frames taken.
     int grow(int columns, int rows) {
@@ -111,6 +112,8 @@ void BM_Crowd50FrameRendered(benchmark::State& state) {
     render.features().gpuSkinning = state.range(0) != 0;
     bench_support::addCameraAndSun(w.eng, {0, 5.0f, 10.0f}, {0, 0.8f, 0});
     w.grow(10, 5);
+    w.eng.frames(2);
+    if (getenv("H11NOSHADOW")) render.features().shadows = false;
     for (auto _ : state) {
         w.eng.frames(1);
         glFinish();

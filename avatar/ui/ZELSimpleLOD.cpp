@@ -26,7 +26,12 @@ const auto reg = engine::ComponentType<ZELSimpleLOD>("ZELSimpleLOD")
 void ZELSimpleLOD::onFirstFrame() {
     auto* avatar = getComponent<ZELAvatarBase>();
     if (!avatar) return;
-    avatar->CharacterUpdated->AddListener([h = engine::Handle<ZELSimpleLOD>(this)](ZELData& d) {
+    // The data's own event: whoever made the avatar may have given the data events of its own
+    // (a crowd does), which the avatar's then no longer hear.
+    ZELData* built = avatar->zelData.get();
+    const ZELDataEventPtr& updated =
+        built && built->CharacterUpdated ? built->CharacterUpdated : avatar->CharacterUpdated;
+    updated->AddListener([h = engine::Handle<ZELSimpleLOD>(this)](ZELData& d) {
         if (ZELSimpleLOD* self = h.get()) self->rebuild(d);
     });
     if (ZELData* d = avatar->zelData.get(); d && d->hasBeenBuilt()) rebuild(*d);
@@ -150,6 +155,8 @@ void ZELSimpleLOD::apply() {
         const size_t level = std::min(static_cast<size_t>(_currentLOD), r.meshes.size() - 1);
         sr->sharedMesh = r.meshes[level];
         sr->materials = r.materials[std::min(level, r.materials.size() - 1)];
+        // Shadows come from the coarsest level whatever the level shown.
+        sr->shadowMesh = level + 1 < r.meshes.size() ? r.meshes.back() : nullptr;
     }
 }
 
