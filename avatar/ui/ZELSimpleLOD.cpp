@@ -20,6 +20,7 @@ namespace {
 const auto reg = engine::ComponentType<ZELSimpleLOD>("ZELSimpleLOD")
                      .field("screenSizes", &ZELSimpleLOD::screenSizes)
                      .field("meshCells", &ZELSimpleLOD::meshCells)
+                     .field("shadowCells", &ZELSimpleLOD::shadowCells)
                      .field("lodOffset", &ZELSimpleLOD::lodOffset);
 }
 
@@ -55,11 +56,18 @@ void ZELSimpleLOD::rebuild(ZELData& data) {
                                 [&](const RendererLevels& l) { return l.renderer.get() == sr && isOurs(l); });
         if (old != levels_.end() && old->meshes.size() == static_cast<size_t>(levelCount())) {
             r.meshes = old->meshes;
+            r.shadow = old->shadow;
         } else {
             // The slots' own levels where the build made them, merged vertices past those.
             r.meshes = slotLevels(data, *sr);
             for (size_t level = r.meshes.size(); level < static_cast<size_t>(levelCount()); ++level)
                 r.meshes.push_back(ZELLodLevels::Simplify(*sr->sharedMesh, meshCells[level - 1]));
+            if (shadowCells > 0) {
+                auto merged = ZELLodLevels::Simplify(*r.meshes.back(), shadowCells, false);
+                if (!merged->triangles.empty() &&
+                    merged->triangles.size() < r.meshes.back()->triangles.size())
+                    r.shadow = std::move(merged);
+            }
         }
         // Same for the materials; their atlases may have been painted again, which the
         // cache of smaller copies notices by the texture's version.
@@ -155,8 +163,8 @@ void ZELSimpleLOD::apply() {
         const size_t level = std::min(static_cast<size_t>(_currentLOD), r.meshes.size() - 1);
         sr->sharedMesh = r.meshes[level];
         sr->materials = r.materials[std::min(level, r.materials.size() - 1)];
-        // Shadows come from the coarsest level whatever the level shown.
-        sr->shadowMesh = level + 1 < r.meshes.size() ? r.meshes.back() : nullptr;
+        // A shadow shows less detail than the surface it falls from.
+        sr->shadowMesh = level + 1 < r.meshes.size() ? r.meshes[level + 1] : r.shadow;
     }
 }
 

@@ -120,10 +120,13 @@ TEST_F(CrowdTest, FarAvatarsDrawAndCastShadowsWithCoarserLevels) {
         ASSERT_EQ(levels.levels.size(), 3u);
         EXPECT_EQ(levels.renderer->sharedMesh, levels.levels[2]);
         EXPECT_LT(levels.levels[2]->triangles.size(), levels.levels[0]->triangles.size() / 2);
+        // Its shadow comes from fewer still, on the same bones.
+        ASSERT_TRUE(levels.renderer->gpuShadowMesh());
+        EXPECT_LT(levels.renderer->shadowMesh->triangles.size(), levels.levels[2]->triangles.size());
     }
     for (const auto& levels : made[0]->sceneObject().getComponent<ZELData>()->meshLevels) {
         EXPECT_EQ(levels.renderer->sharedMesh, levels.levels[0]);
-        EXPECT_EQ(levels.renderer->shadowMesh, levels.levels[2]) << "shadows from the coarsest level";
+        EXPECT_EQ(levels.renderer->shadowMesh, levels.levels[1]) << "shadows from the next coarser level";
     }
 
     // Without levels of detail the avatars are made as they were.
