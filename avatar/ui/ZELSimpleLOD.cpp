@@ -86,6 +86,9 @@ void ZELSimpleLOD::rebuild(ZELData& data) {
                 for (const auto& [name, tex] : m->textures())
                     if (tex && tex->kind() == engine::Texture::Kind::Texture2D)
                         copy->setTexture(name, smallerAtlas(tex, 1 << level));
+                // Relief a few pixels across does not show: the coarsest level is lit per vertex.
+                if (level + 1 == r.meshes.size() && level > 1 && copy->getTexture("_BumpMap"))
+                    copy->setTexture("_BumpMap", nullptr);
                 mats.push_back(copy);
             }
             r.materials.push_back(std::move(mats));

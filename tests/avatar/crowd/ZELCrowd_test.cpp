@@ -123,10 +123,13 @@ TEST_F(CrowdTest, FarAvatarsDrawAndCastShadowsWithCoarserLevels) {
         // Its shadow comes from fewer still, on the same bones.
         ASSERT_TRUE(levels.renderer->gpuShadowMesh());
         EXPECT_LT(levels.renderer->shadowMesh->triangles.size(), levels.levels[2]->triangles.size());
+        EXPECT_EQ(levels.renderer->sharedMaterial()->getTexture("_BumpMap"), nullptr) << "lit per vertex";
     }
     for (const auto& levels : made[0]->sceneObject().getComponent<ZELData>()->meshLevels) {
         EXPECT_EQ(levels.renderer->sharedMesh, levels.levels[0]);
         EXPECT_EQ(levels.renderer->shadowMesh, levels.levels[1]) << "shadows from the next coarser level";
+        const auto& built = made[0]->sceneObject().getComponent<ZELData>()->generatedMaterials.front();
+        EXPECT_EQ(levels.renderer->sharedMaterial(), built.material);
     }
 
     // Without levels of detail the avatars are made as they were.
