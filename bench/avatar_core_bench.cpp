@@ -31,18 +31,47 @@ struct World {
     }
 };
 
-// Texture, mesh and shape stages of one avatar with a 512 x 512 atlas.
+/// Gives every overlay of the avatar a new albedo tint (its colours only, as a colour picker
+/// does).
+void retint(DynamicCharacterAvatar& a, float red) {
+    for (const auto& slot : a.zelData->zelRecipe.slotDataList)
+        if (slot)
+            for (const auto& o : *slot->overlayList) {
+                if (!o->colorData) o->colorData = std::make_shared<OverlayColorData>(o->asset->colorData);
+                if (o->colorData->channelCount() == 0) o->colorData = std::make_shared<OverlayColorData>(1);
+                o->colorData->channelMask[0].r = red;
+            }
+}
+
+// Texture, mesh and shape stages of one avatar whose colours changed. Arguments: the atlas
+// size (512 or 1024 texels); whether the normal atlases are made again too (1, as at an
+// avatar's first build or after a change of overlays) or kept (0: colours never tint them).
 void BM_FullBuild(benchmark::State& state) {
     World w;
+    w.generator->atlasResolution = static_cast<int>(state.range(0));
+    const bool remakeNormals = state.range(1) != 0;
     auto* a = w.add("HumanFemale");
     w.eng.frames(1);
     w.drain();
+    float red = 1.0f;
     for (auto _ : state) {
+        retint(*a, red = 1.5f - red);
+        if (remakeNormals)
+            for (auto& m : a->zelData->generatedMaterials)
+                m.normalLayers.reset();
         a->zelData->Dirty(true, true, true);
         w.drain();
     }
+    size_t triangles = 0, overlays = 0;
+    for (const auto& slot : a->zelData->zelRecipe.slotDataList)
+        if (slot) overlays += slot->overlayList->size();
+    for (const auto& m : a->zelData->meshLevels)
+        if (!m.levels.empty()) triangles += m.levels.front()->triangles.size() / 3;
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["overlays"] = static_cast<double>(overlays);
+    state.SetLabel(remakeNormals ? "normal atlas made again" : "normal atlas kept");
 }
-BENCHMARK(BM_FullBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullBuild)->ArgsProduct({{512, 1024}, {1, 0}})->Unit(benchmark::kMillisecond);
 
 void BM_DnaOnlyRebuild(benchmark::State& state) {
     World w;

@@ -2,6 +2,7 @@
 #include "avatar/crowd/ZELCrowd.h"
 #include "avatar/registry/ZELGlobalContext.h"
 #include "bench/HeadlessGl.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/timeline/TimelinePlayer.h"
 #include "tests/support/TestEngine.h"
 
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 using namespace avatar;
 
@@ -102,22 +104,43 @@ void BM_Crowd50Frame(benchmark::State& state) {
 BENCHMARK(BM_Crowd50Frame)->Unit(benchmark::kMicrosecond);
 
 // A frame of the crowd scene with 50 built avatars, drawn through the GL backend on a headless
-// context at 1280 x 720, waiting for the GPU; the frame budget is 16.7 ms. Argument: skinning in
-// the vertex shader (1) or on the CPU (0).
+// context at 1280 x 720, waiting for the GPU; the frame budget is 33 ms. Arguments: skinning in
+// the vertex shader (1) or on the CPU (0); levels of detail (1: the crowd's avatars show the
+// level their height on screen calls for and cast shadows from the coarsest, 0: every avatar at
+// full detail); shadows (1) or none (0). Counters: triangles drawn in view and into the shadow map.
 void BM_Crowd50FrameRendered(benchmark::State& state) {
     bench_support::HeadlessGl gl;
     CrowdWorld w;
     engine::RenderSystem& render = gl.attach(w.eng);
     render.features().gpuSkinning = state.range(0) != 0;
+    w.crowd->levelsOfDetail = state.range(1) != 0;
+    render.features().shadows = state.range(2) != 0;
     bench_support::addCameraAndSun(w.eng, {0, 5.0f, 10.0f}, {0, 0.8f, 0});
     w.grow(10, 5);
+    w.eng.frames(1);
     for (auto _ : state) {
         w.eng.frames(1);
         glFinish();
     }
-    state.SetLabel(state.range(0) ? "GPU skinning" : "CPU skinning");
+    size_t shown = 0, shadow = 0;
+    for (auto* r : w.crowd->sceneObject().getComponentsInChildren<engine::SkinnedMeshRenderer>()) {
+        shown += r->sharedMesh->triangles.size() / 3;
+        shadow += (r->gpuShadowMesh() && render.features().gpuSkinning ? r->shadowMesh : r->sharedMesh)
+                      ->triangles.size() /
+                  3;
+    }
+    state.counters["triangles"] = static_cast<double>(shown);
+    state.counters["shadow_triangles"] = render.features().shadows ? static_cast<double>(shadow) : 0.0;
+    state.SetLabel(std::string(state.range(0) ? "GPU" : "CPU") + " skinning" +
+                   (state.range(1) ? ", levels of detail" : ", full detail") +
+                   (state.range(2) ? "" : ", no shadows"));
 }
-BENCHMARK(BM_Crowd50FrameRendered)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Crowd50FrameRendered)
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 1})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 // A frame of the timeline scene's sequence: the avatar's colour, DNA, race and wardrobe tracks
 // mixed and the avatar rebuilt as they ask, over the whole looping sequence.

@@ -3,12 +3,14 @@
 #include "avatar/core/ZELDataEvent.h"
 #include "avatar/core/ZELRecipe.h"
 #include "avatar/core/ZELSkeleton.h"
+#include "avatar/core/ZELTextureMerge.h"
 #include "engine/core/Behaviour.h"
 #include "engine/core/Event.h"
 #include "engine/math/Rect.h"
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,10 @@ struct ZELGeneratedMaterial {
     /// Per slot position of the recipe: the slot's area in texture coordinates (v from the bottom);
     /// zero size for slots of other materials.
     std::vector<engine::Rect> slotRects;
+    /// The layers the normal atlas (channel 1) was made of, set once it is complete. Colours
+    /// never tint normals, so a later build that lays the same layers on an atlas of the same
+    /// size (a change of colours only) keeps that atlas instead of merging it again.
+    std::optional<std::vector<NormalLayer>> normalLayers;
 };
 
 /// The meshes the mesh combiner made for one renderer, one per level of detail, finest first

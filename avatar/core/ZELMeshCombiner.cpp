@@ -188,6 +188,8 @@ void ZELMeshCombiner::UpdateZELMesh(bool updatedAtlas, ZELData& data, int atlasR
         ++used;
         auto* renderer = holder->getComponent<engine::SkinnedMeshRenderer>();
         renderer->sharedMesh = meshes.front();
+        // A coarser shadow mesh of an earlier build is on other bones.
+        renderer->shadowMesh = nullptr;
         renderer->bones = std::move(bones);
         renderer->rootBone = engine::Handle<engine::Transform>(&skeleton.root());
         renderer->materials = {gm.material};

@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Rect.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +18,20 @@ namespace avatar {
 /// Pixel area of an atlas, rows from the top.
 struct AtlasArea {
     int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const AtlasArea&) const = default;
+};
+
+/// What one layer of a normal atlas is made from: layers that are equal lay equal texels.
+struct NormalLayer {
+    AtlasArea area;
+    /// The overlay's normal map, or null for the flat normal.
+    std::shared_ptr<const engine::Texture> normals;
+    /// The overlay's albedo, whose alpha is the layer's coverage.
+    std::shared_ptr<const engine::Texture> albedo;
+    std::uint64_t normalsVersion = 0, albedoVersion = 0;
+    float maskAlpha = 1.0f, additiveAlpha = 0.0f;
+    bool firstLayer = false;
+    bool operator==(const NormalLayer&) const = default;
 };
 
 /// The texture-merge helper of a generator: tints overlay textures by their colour channel
@@ -35,6 +50,8 @@ public:
     static void ComposeNormals(engine::Texture& atlas, AtlasArea area, const engine::Texture* normals,
                                const engine::Texture& albedo, float maskAlpha, float additiveAlpha,
                                bool firstLayer);
+    /// Every texel of `texture` (its first face) set to `c`.
+    static void Fill(engine::Texture& texture, engine::Color32 c);
     /// The flat tangent-space normal (0, 0, 1) as a texel.
     static constexpr engine::Color32 FlatNormal{128, 128, 255, 255};
     /// An overlay texture by its file, relative to the avatar assets folder, read once.

@@ -1,6 +1,7 @@
 #include "avatar/core/ZELTextureProcess.h"
 
 #include "avatar/core/ZELData.h"
+#include "avatar/core/ZELExceptions.h"
 #include "avatar/core/ZELGeneratorBase.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace avatar {
 
@@ -128,15 +130,46 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
             slices_[slice].slotArea = areas[si];
         const int aw = generator.fitAtlas ? std::min(size, nextPowerOfTwo(std::max(1, usedW))) : size;
         const int ah = generator.fitAtlas ? std::min(size, nextPowerOfTwo(std::max(1, usedH))) : size;
+        // The normal atlas's layers, from what the overlays are now; the previous build's atlas
+        // is kept when it was made of the same. Without every texture at hand (one that cannot
+        // be read fails its slice as it comes) the layers are laid as the slices come instead.
+        std::optional<std::vector<NormalLayer>> normalLayers;
+        const ZELGeneratedMaterial* previous = nullptr;
+        for (const auto& old : data.generatedMaterials)
+            if (old.materialName == m.materialName) previous = &old;
+        if (channels > NormalChannel && merge_) {
+            normalLayers.emplace();
+            try {
+                for (auto& slice : slices_) {
+                    if (slice.material != mi) continue;
+                    const auto& textures = slice.overlay->asset->textureList;
+                    if (textures.empty()) continue;
+                    NormalLayer layer = normalLayer(slice);
+                    slice.normalLayer = static_cast<int>(normalLayers->size());
+                    normalLayers->push_back(std::move(layer));
+                }
+            } catch (const ZELResourceNotFoundException&) {
+                normalLayers.reset();
+                for (auto& slice : slices_)
+                    if (slice.material == mi) slice.normalLayer = -1;
+            }
+        }
+        bool normalsKept = false;
         for (size_t c = 0; c < channels; ++c) {
+            if (c == NormalChannel && normalLayers && previous && previous->normalLayers == normalLayers &&
+                previous->atlases.size() > NormalChannel) {
+                const auto& kept = previous->atlases[NormalChannel];
+                if (kept && kept->width() == aw && kept->height() == ah) {
+                    m.atlases.push_back(kept);
+                    normalsKept = true;
+                    continue;
+                }
+            }
             auto t = std::make_shared<engine::Texture>(aw, ah);
             t->name = m.materialName + (c == 0 ? "" : " " + std::to_string(c));
             t->wrap = engine::Texture::Wrap::Clamp;
             // A normal atlas is flat wherever no overlay lays relief.
-            if (c == NormalChannel)
-                for (int y = 0; y < ah; ++y)
-                    for (int x = 0; x < aw; ++x)
-                        t->setPixel(x, y, ZELTextureMerge::FlatNormal);
+            if (c == NormalChannel) ZELTextureMerge::Fill(*t, ZELTextureMerge::FlatNormal);
             m.atlases.push_back(std::move(t));
         }
         m.slotRects.assign(slots.size(), engine::Rect{});
@@ -146,7 +179,7 @@ void ZELTextureProcess::Prepare(ZELData& data, ZELGeneratorBase& generator, int 
             m.slotRects[si] = {static_cast<float>(a.x) / aw, 1.0f - static_cast<float>(a.y + a.height) / ah,
                                static_cast<float>(a.width) / aw, static_cast<float>(a.height) / ah};
         }
-        materials_.push_back({m.material, m.atlases});
+        materials_.push_back({m.materialName, m.material, m.atlases, std::move(normalLayers), normalsKept});
     }
     data.generatedMaterials = std::move(materials);
 }
@@ -162,16 +195,7 @@ bool ZELTextureProcess::Work() {
         const Slice& s = slices_[next_++];
         const OverlayData& overlay = *s.overlay;
         const Planned& m = materials_[s.material];
-        AtlasArea area = s.slotArea;
-        if (overlay.rect.width > 0 && overlay.rect.height > 0 && !s.firstLayer) {
-            // The rectangle is in pixels of the slot's base texture; scale it to the area.
-            const float sx = static_cast<float>(s.slotArea.width) / s.baseWidth;
-            const float sy = static_cast<float>(s.slotArea.height) / s.baseHeight;
-            area = {s.slotArea.x + static_cast<int>(overlay.rect.x * sx),
-                    s.slotArea.y + static_cast<int>(overlay.rect.y * sy),
-                    std::max(1, static_cast<int>(overlay.rect.width * sx)),
-                    std::max(1, static_cast<int>(overlay.rect.height * sy))};
-        }
+        const AtlasArea area = layerArea(s);
         const auto& color = overlay.colorData ? *overlay.colorData : overlay.asset->colorData;
         const auto& textures = overlay.asset->textureList;
         if (merge_ && !textures.empty()) {
@@ -179,15 +203,12 @@ bool ZELTextureProcess::Work() {
                 if (c == NormalChannel) {
                     // Every overlay of the material lays its normals, flat ones where it has
                     // none, so what it covers loses the relief beneath; colours never tint them.
-                    const auto albedo = ZELTextureMerge::LoadOverlayTexture(textures.front());
-                    const auto normals = textures.size() > NormalChannel
-                                             ? ZELTextureMerge::LoadOverlayTexture(textures[NormalChannel])
-                                             : nullptr;
-                    const bool tinted = color.channelCount() > 0;
-                    ZELTextureMerge::ComposeNormals(
-                        *m.atlases[c], area, normals.get(), *albedo, tinted ? color.channelMask[0].a : 1.0f,
-                        tinted ? color.channelAdditiveMask[0].a : OverlayColorData::EmptyAdditive.a,
-                        s.firstLayer);
+                    if (m.normalsKept) continue;
+                    const NormalLayer l = m.normalLayers
+                                              ? m.normalLayers->at(static_cast<size_t>(s.normalLayer))
+                                              : normalLayer(s);
+                    ZELTextureMerge::ComposeNormals(*m.atlases[c], l.area, l.normals.get(), *l.albedo,
+                                                    l.maskAlpha, l.additiveAlpha, l.firstLayer);
                     continue;
                 }
                 if (c >= textures.size()) continue;
@@ -206,12 +227,51 @@ bool ZELTextureProcess::Work() {
     return true;
 }
 
+NormalLayer ZELTextureProcess::normalLayer(const Slice& s) {
+    const OverlayData& overlay = *s.overlay;
+    const auto& textures = overlay.asset->textureList;
+    const auto& color = overlay.colorData ? *overlay.colorData : overlay.asset->colorData;
+    const bool tinted = color.channelCount() > 0;
+    NormalLayer layer;
+    layer.area = layerArea(s);
+    layer.albedo = ZELTextureMerge::LoadOverlayTexture(textures.front());
+    layer.albedoVersion = layer.albedo->version();
+    if (textures.size() > NormalChannel) {
+        layer.normals = ZELTextureMerge::LoadOverlayTexture(textures[NormalChannel]);
+        layer.normalsVersion = layer.normals->version();
+    }
+    layer.maskAlpha = tinted ? color.channelMask[0].a : 1.0f;
+    layer.additiveAlpha = tinted ? color.channelAdditiveMask[0].a : OverlayColorData::EmptyAdditive.a;
+    layer.firstLayer = s.firstLayer;
+    return layer;
+}
+
+AtlasArea ZELTextureProcess::layerArea(const Slice& s) {
+    const OverlayData& overlay = *s.overlay;
+    if (overlay.rect.width <= 0 || overlay.rect.height <= 0 || s.firstLayer) return s.slotArea;
+    // The rectangle is in pixels of the slot's base texture; scale it to the area.
+    const float sx = static_cast<float>(s.slotArea.width) / s.baseWidth;
+    const float sy = static_cast<float>(s.slotArea.height) / s.baseHeight;
+    return {s.slotArea.x + static_cast<int>(overlay.rect.x * sx),
+            s.slotArea.y + static_cast<int>(overlay.rect.y * sy),
+            std::max(1, static_cast<int>(overlay.rect.width * sx)),
+            std::max(1, static_cast<int>(overlay.rect.height * sy))};
+}
+
 void ZELTextureProcess::finish() {
+    ZELData* data = data_.get();
     for (auto& m : materials_) {
         for (size_t c = 0; c < m.atlases.size(); ++c) {
-            m.atlases[c]->apply();
+            // A kept normal atlas has not changed: its GPU copy and smaller copies stay valid.
+            if (c != NormalChannel || !m.normalsKept) m.atlases[c]->apply();
             m.material->setTexture(channelName(c), m.atlases[c]);
         }
+        // The normal atlas is complete: a later build may keep it.
+        if (data && m.atlases.size() > NormalChannel)
+            for (auto& g : data->generatedMaterials)
+                if (g.materialName == m.materialName && g.atlases.size() > NormalChannel &&
+                    g.atlases[NormalChannel] == m.atlases[NormalChannel])
+                    g.normalLayers = m.normalLayers;
         // A material kept from an earlier build drops the atlases this one has no more (a normal
         // atlas once no overlay brings normals), so it never samples stale ones.
         for (size_t c = m.atlases.size(); c < std::size(channelNames); ++c)

@@ -5,6 +5,8 @@
 #include "engine/core/Object.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -42,11 +44,24 @@ private:
         int baseWidth, baseHeight;
         AtlasArea slotArea;
         bool firstLayer;
+        /// The slice's layer of its material's normal atlas; -1 for none.
+        int normalLayer = -1;
     };
     struct Planned {
+        std::string materialName;
         std::shared_ptr<engine::Material> material;
         std::vector<std::shared_ptr<engine::Texture>> atlases;
+        /// What the normal atlas is made of; none without one, or when a texture could not be
+        /// read while planning (the slices then lay theirs as they come, and nothing is kept).
+        std::optional<std::vector<NormalLayer>> normalLayers;
+        /// The normal atlas is the previous build's, kept as it is.
+        bool normalsKept = false;
     };
+    /// Where a slice lays its overlay: the slot's area, or the overlay's rectangle of it.
+    static AtlasArea layerArea(const Slice& s);
+    /// The slice's layer of the normal atlas as its overlay is now; throws when a texture
+    /// cannot be read.
+    static NormalLayer normalLayer(const Slice& s);
     void finish();
 
     engine::Handle<ZELData> data_;

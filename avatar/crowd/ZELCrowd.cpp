@@ -5,6 +5,7 @@
 #include "avatar/core/ZELExceptions.h"
 #include "avatar/crowd/ZELCrowdSets.h"
 #include "avatar/registry/ZELAssetIndexer.h"
+#include "avatar/ui/ZELSimpleLOD.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -34,6 +35,7 @@ const auto reg = engine::ComponentType<ZELCrowd>("ZELCrowd")
                      .field("SkinColors", &ZELCrowd::SkinColors)
                      .field("HairColors", &ZELCrowd::HairColors)
                      .field("keywords", &ZELCrowd::keywords)
+                     .field("levelsOfDetail", &ZELCrowd::levelsOfDetail)
                      .field("gridSize", &ZELCrowd::gridSize)
                      .field("avatarDefinitions", &ZELCrowd::avatarDefinitions)
                      .operation("ReplaceAll", &ZELCrowd::ReplaceAll)
@@ -122,6 +124,7 @@ void ZELCrowd::GenerateZEL(int sex, engine::Vector3 position) {
     object->transform().setPosition(position);
     object->transform().setRotation(zeroPoint ? zeroPoint->rotation() : transform().rotation());
     auto* avatar = object->addComponent<ZELDynamicAvatar>();
+    if (levelsOfDetail) object->addComponent<ZELSimpleLOD>();
     avatar->zelGenerator = engine::Handle<ZELGeneratorBase>(&Generator());
     avatar->Initialize();
     zelData = avatar->zelData;

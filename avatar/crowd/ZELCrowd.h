@@ -49,6 +49,9 @@ public:
     ZELDataEventPtr CharacterCreated = std::make_shared<ZELDataEvent>();
     ZELDataEventPtr CharacterDestroyed = std::make_shared<ZELDataEvent>();
     ZELDataEventPtr CharacterUpdated = std::make_shared<ZELDataEvent>();
+    /// Every avatar made gets a level-of-detail behaviour (ZELSimpleLOD), so that avatars small
+    /// on screen draw and cast shadows with their slots' coarser meshes.
+    bool levelsOfDetail = true;
     /// The grid the "spawn a grid" button asks for.
     engine::Vector2 gridSize{5, 4};
     /// Per avatar child, in order: its race, slots with overlays and colours, and DNA as text,

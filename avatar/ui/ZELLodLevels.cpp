@@ -20,7 +20,7 @@ std::uint64_t cellKey(int x, int y, int z, int u, int v) {
 }
 } // namespace
 
-std::shared_ptr<engine::Mesh> ZELLodLevels::Simplify(const engine::Mesh& src, int cells) {
+std::shared_ptr<engine::Mesh> ZELLodLevels::Simplify(const engine::Mesh& src, int cells, bool keepCharts) {
     auto out = std::make_shared<engine::Mesh>();
     out->name = src.name + " LOD";
     out->bindposes = src.bindposes;
@@ -38,13 +38,14 @@ std::shared_ptr<engine::Mesh> ZELLodLevels::Simplify(const engine::Mesh& src, in
     std::vector<std::uint32_t> remap(src.vertices.size());
     std::vector<int> members;
     const bool hasUv = src.uv.size() == src.vertices.size();
+    const int uvCells = keepCharts ? UvCells : 0;
     const bool hasTangents = src.tangents.size() == src.vertices.size();
     for (size_t i = 0; i < src.vertices.size(); ++i) {
         const engine::Vector3 p = src.vertices[i] - lo;
         const engine::Vector2 uv = hasUv ? src.uv[i] : engine::Vector2{};
         const std::uint64_t key = cellKey(
             static_cast<int>(p.x / cell), static_cast<int>(p.y / cell), static_cast<int>(p.z / cell),
-            static_cast<int>(std::floor(uv.x * UvCells)), static_cast<int>(std::floor(uv.y * UvCells)));
+            static_cast<int>(std::floor(uv.x * uvCells)), static_cast<int>(std::floor(uv.y * uvCells)));
         auto [it, fresh] = byCell.emplace(key, static_cast<std::uint32_t>(out->vertices.size()));
         if (fresh) {
             // The cell's first vertex gives the merged vertex its texture place and skin weights.

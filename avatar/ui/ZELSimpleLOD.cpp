@@ -20,13 +20,19 @@ namespace {
 const auto reg = engine::ComponentType<ZELSimpleLOD>("ZELSimpleLOD")
                      .field("screenSizes", &ZELSimpleLOD::screenSizes)
                      .field("meshCells", &ZELSimpleLOD::meshCells)
+                     .field("shadowCells", &ZELSimpleLOD::shadowCells)
                      .field("lodOffset", &ZELSimpleLOD::lodOffset);
 }
 
 void ZELSimpleLOD::onFirstFrame() {
     auto* avatar = getComponent<ZELAvatarBase>();
     if (!avatar) return;
-    avatar->CharacterUpdated->AddListener([h = engine::Handle<ZELSimpleLOD>(this)](ZELData& d) {
+    // The data's own event: whoever made the avatar may have given the data events of its own
+    // (a crowd does), which the avatar's then no longer hear.
+    ZELData* built = avatar->zelData.get();
+    const ZELDataEventPtr& updated =
+        built && built->CharacterUpdated ? built->CharacterUpdated : avatar->CharacterUpdated;
+    updated->AddListener([h = engine::Handle<ZELSimpleLOD>(this)](ZELData& d) {
         if (ZELSimpleLOD* self = h.get()) self->rebuild(d);
     });
     if (ZELData* d = avatar->zelData.get(); d && d->hasBeenBuilt()) rebuild(*d);
@@ -50,11 +56,18 @@ void ZELSimpleLOD::rebuild(ZELData& data) {
                                 [&](const RendererLevels& l) { return l.renderer.get() == sr && isOurs(l); });
         if (old != levels_.end() && old->meshes.size() == static_cast<size_t>(levelCount())) {
             r.meshes = old->meshes;
+            r.shadow = old->shadow;
         } else {
             // The slots' own levels where the build made them, merged vertices past those.
             r.meshes = slotLevels(data, *sr);
             for (size_t level = r.meshes.size(); level < static_cast<size_t>(levelCount()); ++level)
                 r.meshes.push_back(ZELLodLevels::Simplify(*sr->sharedMesh, meshCells[level - 1]));
+            if (shadowCells > 0) {
+                auto merged = ZELLodLevels::Simplify(*r.meshes.back(), shadowCells, false);
+                if (!merged->triangles.empty() &&
+                    merged->triangles.size() < r.meshes.back()->triangles.size())
+                    r.shadow = std::move(merged);
+            }
         }
         // Same for the materials; their atlases may have been painted again, which the
         // cache of smaller copies notices by the texture's version.
@@ -73,6 +86,9 @@ void ZELSimpleLOD::rebuild(ZELData& data) {
                 for (const auto& [name, tex] : m->textures())
                     if (tex && tex->kind() == engine::Texture::Kind::Texture2D)
                         copy->setTexture(name, smallerAtlas(tex, 1 << level));
+                // Relief a few pixels across does not show: the coarsest level is lit per vertex.
+                if (level + 1 == r.meshes.size() && level > 1 && copy->getTexture("_BumpMap"))
+                    copy->setTexture("_BumpMap", nullptr);
                 mats.push_back(copy);
             }
             r.materials.push_back(std::move(mats));
@@ -150,6 +166,8 @@ void ZELSimpleLOD::apply() {
         const size_t level = std::min(static_cast<size_t>(_currentLOD), r.meshes.size() - 1);
         sr->sharedMesh = r.meshes[level];
         sr->materials = r.materials[std::min(level, r.materials.size() - 1)];
+        // A shadow shows less detail than the surface it falls from.
+        sr->shadowMesh = level + 1 < r.meshes.size() ? r.meshes[level + 1] : r.shadow;
     }
 }
 

@@ -31,6 +31,10 @@ public:
     /// Grid cells along the longest side of the mesh, per level from level 1, for the levels
     /// the slots do not bring.
     std::vector<int> meshCells{40, 18};
+    /// Shadows come from the next coarser level than the one shown; at the coarsest, from
+    /// that level's vertices merged on a grid of this many cells along the longest side
+    /// (0: from the coarsest level itself).
+    int shadowCells = 16;
     /// Shifts every picked level: a positive offset makes the avatar coarser at every size.
     int lodOffset = 0;
 
@@ -53,6 +57,8 @@ private:
         engine::Handle<engine::SkinnedMeshRenderer> renderer;
         std::vector<std::shared_ptr<engine::Mesh>> meshes;
         std::vector<std::vector<std::shared_ptr<engine::Material>>> materials;
+        /// What casts the shadow at the coarsest level.
+        std::shared_ptr<engine::Mesh> shadow;
     };
     /// Remakes the levels of whatever the last build gave the renderers.
     void rebuild(ZELData& data);

@@ -35,6 +35,9 @@ public:
     /// For a renderer that skins in the vertex shader this frame: its bind-pose mesh and bone
     /// palette, drawn instead of drawMesh() by a backend that skins. nullptr: draw drawMesh().
     virtual const SkinPalette* gpuSkin() { return nullptr; }
+    /// For a renderer that skins in the vertex shader: a cheaper mesh on the same bones that
+    /// shadow maps draw instead of the palette's. nullptr: the palette's mesh.
+    virtual const Mesh* gpuShadowMesh() const { return nullptr; }
 
     /// Seen by at least one camera in the last rendered frame.
     bool isVisible() const { return visible_; }

@@ -176,3 +176,14 @@ const SkinPalette* SkinnedMeshRenderer::gpuSkin() {
 }
 
 } // namespace engine
+
+namespace engine {
+
+const Mesh* SkinnedMeshRenderer::gpuShadowMesh() const {
+    // Only a mesh on the same bones can take the palette of sharedMesh.
+    if (!shadowMesh || !sharedMesh || shadowMesh->bindposes.size() != sharedMesh->bindposes.size())
+        return nullptr;
+    return shadowMesh.get();
+}
+
+} // namespace engine

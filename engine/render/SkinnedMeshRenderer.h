@@ -26,11 +26,15 @@ public:
     Bounds localBounds;
     /// Skin in the vertex shader when the mesh's bones fit one palette.
     bool gpuSkinning = true;
+    /// A coarser copy of sharedMesh (the same bones and bind poses) that shadow maps draw when
+    /// skinning in the vertex shader: a shadow shows no fine detail. Null: sharedMesh.
+    std::shared_ptr<Mesh> shadowMesh;
 
     Bounds bounds() const override;
     const Mesh* drawMesh() override;
     Matrix4x4 drawMatrix() const override { return Matrix4x4::identity(); }
     const SkinPalette* gpuSkin() override;
+    const Mesh* gpuShadowMesh() const override;
     /// The deformed mesh in world space, as drawn now (skinned on the CPU; for readers of posed
     /// vertices such as baking, physics and tests).
     const Mesh& bakeMesh() const;

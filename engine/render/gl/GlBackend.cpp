@@ -706,9 +706,15 @@ Matrix4x4 GlBackend::drawShadowMap(const Camera& camera, const Light& sun, const
         const Material* m = r->sharedMaterial().get();
         if (m && (m->blendMode() != BlendMode::Opaque || m->shader()->name != "Standard")) continue;
         if (!lightFrustum.intersects(r->bounds())) continue;
-        const auto [mesh, skin] = drawnMesh(*r);
+        auto [mesh, skin] = drawnMesh(*r);
+        ShaderVariant variant = ShaderVariant::skinning(skin);
+        if (const Mesh* coarse = skin ? r->gpuShadowMesh() : nullptr) {
+            // Its vertices may blend more bones than the palette's mesh does.
+            mesh = coarse;
+            variant.set(ShaderKeyword::SkinnedOneBone, false).set(ShaderKeyword::SkinnedTwoBones, false);
+        }
         if (!mesh || mesh->triangles.empty()) continue;
-        Program& p = program(*depthShader, ShaderVariant::skinning(skin));
+        Program& p = program(*depthShader, variant);
         glUseProgram(p.id);
         glUniformMatrix4fv(p.loc("u_lightViewProj"), 1, GL_FALSE, lightViewProj.data());
         if (skin) bindPalette(*r, *skin);

@@ -2,6 +2,8 @@
 #include "avatar/core/ZELDnaHumanoid.h"
 #include "avatar/crowd/ZELCrowd.h"
 #include "avatar/crowd/ZELCrowdSets.h"
+#include "avatar/ui/ZELSimpleLOD.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "tests/avatar/core/AvatarFixture.h"
 #include "tests/avatar/crowd/ScriptedRandom.h"
@@ -92,6 +94,49 @@ TEST_F(CrowdTest, AHiddenGridSpawnsOnePerIdleFrameAndShowsWhenFull) {
     ASSERT_EQ(avatars().size(), 2u);
     for (auto* a : avatars())
         EXPECT_TRUE(visible(*a->sceneObject().getComponent<ZELData>()));
+}
+
+TEST_F(CrowdTest, FarAvatarsDrawAndCastShadowsWithCoarserLevels) {
+    engine::SceneObject* cam = eng.createObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->addComponent<engine::Camera>();
+    cam->transform().setPosition({0, 1, -17});
+    cam->transform().lookAt({0, 1, 0});
+    // Two avatars along the view: one 2 units in front of the camera, one 32.
+    crowd->zelCrowdSize = {1, 2};
+    crowd->space = 30;
+    crowd->generateLotsZEL = true;
+    for (int i = 0; i < 200 && (crowd->generateLotsZEL || !generator->IsIdle()); ++i)
+        eng.frames(1);
+    eng.frames(1);
+    const auto made = avatars();
+    ASSERT_EQ(made.size(), 2u);
+    auto* nearLod = made[0]->sceneObject().getComponent<ZELSimpleLOD>();
+    auto* farLod = made[1]->sceneObject().getComponent<ZELSimpleLOD>();
+    ASSERT_TRUE(nearLod && farLod);
+    EXPECT_EQ(nearLod->shownLevel(), 0);
+    EXPECT_EQ(farLod->shownLevel(), 2);
+    for (const auto& levels : made[1]->sceneObject().getComponent<ZELData>()->meshLevels) {
+        ASSERT_EQ(levels.levels.size(), 3u);
+        EXPECT_EQ(levels.renderer->sharedMesh, levels.levels[2]);
+        EXPECT_LT(levels.levels[2]->triangles.size(), levels.levels[0]->triangles.size() / 2);
+        // Its shadow comes from fewer still, on the same bones.
+        ASSERT_TRUE(levels.renderer->gpuShadowMesh());
+        EXPECT_LT(levels.renderer->shadowMesh->triangles.size(), levels.levels[2]->triangles.size());
+        EXPECT_EQ(levels.renderer->sharedMaterial()->getTexture("_BumpMap"), nullptr) << "lit per vertex";
+    }
+    for (const auto& levels : made[0]->sceneObject().getComponent<ZELData>()->meshLevels) {
+        EXPECT_EQ(levels.renderer->sharedMesh, levels.levels[0]);
+        EXPECT_EQ(levels.renderer->shadowMesh, levels.levels[1]) << "shadows from the next coarser level";
+        const auto& built = made[0]->sceneObject().getComponent<ZELData>()->generatedMaterials.front();
+        EXPECT_EQ(levels.renderer->sharedMaterial(), built.material);
+    }
+
+    // Without levels of detail the avatars are made as they were.
+    crowd->levelsOfDetail = false;
+    crowd->generateZEL = true;
+    eng.frames(1);
+    EXPECT_EQ(crowd->lastData()->sceneObject().getComponent<ZELSimpleLOD>(), nullptr);
 }
 
 TEST_F(CrowdTest, SingleRequestsAlternateBetweenMakingOneAndResettingTheCell) {

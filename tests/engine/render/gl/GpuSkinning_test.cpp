@@ -112,4 +112,26 @@ TEST_F(GpuSkinning, MoreBonesThanAPaletteHoldsSkinOnTheCpu) {
     EXPECT_LE(differing(withinPalette, overflowing), Width * Height / 1000) << "posed all the same";
 }
 
+TEST_F(GpuSkinning, ShadowMapsDrawTheShadowMeshOnTheSameBonesOnly) {
+    pose();
+    const auto own = picture();
+    // A posed copy casts the same shadow; a mesh on other bones is not taken.
+    skin->shadowMesh = bentCapsule(0, 1, 2);
+    EXPECT_LE(differing(own, picture()), Width * Height / 1000);
+    skin->shadowMesh = std::make_shared<Mesh>(*skin->shadowMesh);
+    skin->shadowMesh->bindposes.resize(2);
+    EXPECT_LE(differing(own, picture()), Width * Height / 1000);
+    // A thin arm throws a thinner shadow of the same pose, and the arm itself looks the same.
+    auto thin = bentCapsule(0, 1, 2);
+    for (Vector3& v : thin->vertices)
+        v.x *= 0.3f, v.z *= 0.3f;
+    thin->markModified();
+    skin->shadowMesh = thin;
+    const auto thinShadow = picture();
+    EXPECT_GT(differing(own, thinShadow), Width * Height / 200) << "the floor sees the thin arm's shadow";
+    // Skinned on the CPU the drawn mesh casts its own shadow.
+    render->features().gpuSkinning = false;
+    EXPECT_LE(differing(own, picture()), Width * Height / 1000);
+}
+
 } // namespace
