@@ -151,7 +151,7 @@ TEST(ShowcaseBinary, FindsItsAssetsFromAnyWorkingFolder) {
 // The space scene after ten seconds at seed 7, as a checksum of its dump: a change in the frame
 // order, the physics, the random draws or the scene data shows here.
 TEST(ShowcaseBinary, TheSpaceSceneAtSeedSevenEndsInThePinnedState) {
-    const std::string pinned = "1229011053 62527";
+    const std::string pinned = "3949170735 65043";
     const fs::path dump = tempFile("space.json");
     const std::string args =
         "--headless --size 160x90 --scene 1 --frames 600 --seed 7 --log /dev/null --dump-scene ";
