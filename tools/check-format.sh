@@ -3,6 +3,9 @@
 # `make format` formats them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The sanitizer suite preloads its runtime into every test; git and clang-format are not built
+# for it, and its leak check at their exit would fail the run.
+unset LD_PRELOAD ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS
 command -v clang-format >/dev/null || {
   echo "clang-format is not installed (tools/install-deps.sh installs it)" >&2
   exit 1

@@ -21,7 +21,8 @@ struct OneAccessor {
     OneAccessor(const std::vector<T>& values, int componentType, int type, size_t count, size_t stride = 0) {
         model.buffers.resize(1);
         model.buffers[0].data.resize(values.size() * sizeof(T));
-        std::memcpy(model.buffers[0].data.data(), values.data(), model.buffers[0].data.size());
+        if (!values.empty())
+            std::memcpy(model.buffers[0].data.data(), values.data(), model.buffers[0].data.size());
         tinygltf::BufferView view;
         view.buffer = 0;
         view.byteLength = model.buffers[0].data.size();
