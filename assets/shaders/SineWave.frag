@@ -3,14 +3,12 @@ precision highp float;
 // Shifts each row (or column, with _XAxis) of the picture sideways by a sine of its position:
 // offset = _Amplitude * 0.1 * sin(_Frequency * (t + phase)), where t runs 0..1 across the
 // picture and the offsets _HorizontalOffset / _VerticalOffset move the wave's phase along its
-// own axis and the picture along the other. The angle comes from the vertex stage (in turns).
+// own axis and the picture along the other. The angle, the offset and the shift's axis times
+// its size come from the vertex stage.
 in vec2 v_uv;
 in float v_turns;
+flat in vec2 v_wave;
 uniform sampler2D _MainTex;
-uniform float _XAxis;
-uniform float _HorizontalOffset;
-uniform float _VerticalOffset;
-uniform float _Amplitude;
 out vec4 fragColor;
 
 // sin(2 pi turns) by a corrected parabola on the wrapped angle: within 0.001 of the sine (a
@@ -23,10 +21,7 @@ float sineOfTurns(float turns) {
 }
 
 void main() {
-    // The axis is picked by arithmetic, not a branch, which would run both sides per pixel.
-    float x = _XAxis > 0.5 ? 1.0 : 0.0;
-    float shift = _Amplitude * 0.1 * sineOfTurns(v_turns) + mix(_HorizontalOffset, _VerticalOffset, x);
     // Pixels pushed past an edge repeat the edge rather than wrap to the other side: filter
     // images clamp to their edge texels.
-    fragColor = texture(_MainTex, v_uv + shift * vec2(1.0 - x, x));
+    fragColor = texture(_MainTex, v_uv + v_wave * sineOfTurns(v_turns));
 }

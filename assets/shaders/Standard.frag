@@ -1,14 +1,25 @@
 #version 300 es
 precision highp float;
 precision highp int;
+// Keywords, chosen per draw: SHADOWS (the main light's shadow map), LINEAR (shading in linear
+// light: textures decoded here, colours before they arrive, the result encoded again), TONE_MAP,
+// ALPHA_TEST (a material "_Cutoff" above 0: pixels under it are dropped and the rest are
+// opaque), TWO_SIDED (drawn without culling, so the back may face the viewer), NORMAL_MAP, MATTE
+// and NO_REFLECTION. A feature compiled out costs nothing, where a branch on a uniform is paid
+// by every pixel of a software rasteriser.
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 in vec3 v_front;
+#ifdef TWO_SIDED
 in vec3 v_back;
+#endif
+#ifdef SHADOWS
 in vec3 v_shadow;
 in vec2 v_sun;
+uniform highp sampler2DShadow u_shadowMap;
+#endif
 #ifdef NORMAL_MAP
 in vec4 v_tangent;
 // Tangent-space normals, y up the image.
@@ -16,49 +27,65 @@ uniform sampler2D _BumpMap;
 #endif
 #include "Lights.glsl"
 uniform sampler2D _MainTex;
-uniform vec4 _Color;
 uniform vec4 _EmissionColor;
 uniform float _Glossiness;
 uniform float _Metallic;
+#ifdef ALPHA_TEST
 uniform float _Cutoff;
+#endif
 uniform vec3 u_cameraPos;
-uniform float u_shadowOn;
-uniform highp sampler2DShadow u_shadowMap;
 // The sky's blurred cube, reflected by glossy surfaces when u_skyOn is 1 (see Standard.vert).
 uniform float u_skyOn;
 uniform samplerCube u_reflection;
 uniform float u_reflectionLod;
 uniform vec2 u_skyTurn;
 uniform vec3 u_skyScale;
-// Shading in linear light when 1: textures are decoded here, colours before they arrive.
-uniform float u_linear;
-uniform float u_toneMap;
 out vec4 fragColor;
+
+#ifdef TWO_SIDED
+#define FRONT_OR_BACK(front, back) (gl_FrontFacing ? (front) : (back))
+#else
+#define FRONT_OR_BACK(front, back) (front)
+#endif
 
 // Share of the main light that reaches this point: one comparison, which the map's linear
 // filter turns into a blend of the four nearest texels' results, for a soft edge. Outside the
 // map everything is lit.
 float sunlight() {
-    if (u_shadowOn < 0.5) return 1.0;
+#ifdef SHADOWS
     if (any(greaterThan(abs(v_shadow.xy - 0.5), vec2(0.5))) || v_shadow.z > 1.0) return 1.0;
     return texture(u_shadowMap, v_shadow);
+#else
+    return 1.0;
+#endif
 }
 
 // sRGB to linear and back, by a cubic and by three square roots: within about 0.5% of the
 // exact curves, at a fraction of pow's cost per pixel.
 vec3 decode(vec3 c) {
-    return u_linear > 0.5 ? c * (c * (c * 0.305306 + 0.682171) + 0.012523) : c;
+#ifdef LINEAR
+    return c * (c * (c * 0.305306 + 0.682171) + 0.012523);
+#else
+    return c;
+#endif
 }
 vec3 encode(vec3 c) {
+#ifdef LINEAR
     vec3 s1 = sqrt(c), s2 = sqrt(s1), s3 = sqrt(s2);
     return max(0.585122 * s1 + 0.783140 * s2 - 0.368263 * s3, vec3(0.0));
+#else
+    return c;
+#endif
 }
 
 // Linear up to 0.8, then a smooth shoulder that reaches white only at infinity.
 vec3 toneMap(vec3 c) {
-    if (u_toneMap < 0.5) return c;
+#ifdef TONE_MAP
     vec3 t = 5.0 * max(c - 0.8, vec3(0.0));
     return min(c, vec3(0.8)) + 0.2 * t / (1.0 + t);
+#else
+    return c;
+#endif
 }
 
 #ifdef NORMAL_MAP
@@ -69,7 +96,7 @@ vec3 mappedNormal(vec2 uv) {
     vec3 b = cross(t, n) * v_tangent.w;
     vec3 m = texture(_BumpMap, uv).xyz * 2.0 - 1.0;
     vec3 mapped = normalize(t * m.x + b * m.y + n * m.z);
-    return gl_FrontFacing ? mapped : -mapped;
+    return FRONT_OR_BACK(mapped, -mapped);
 }
 
 // Diffuse light of every light on normal n, the main light's by its share `sun`.
@@ -86,24 +113,31 @@ vec3 directLight(vec3 n, float sun) {
 #endif
 
 void main() {
-    vec2 uv = vec2(v_uv.x, 1.0 - v_uv.y);
-    vec4 texel = texture(_MainTex, uv);
-    vec4 albedo = vec4(decode(texel.rgb), texel.a) * _Color * v_color;
+    vec4 texel = texture(_MainTex, v_uv);
+    vec4 albedo = vec4(decode(texel.rgb), texel.a) * v_color;
+#ifdef ALPHA_TEST
     if (albedo.a < _Cutoff) discard;
+#endif
     float sun = sunlight();
+#ifdef TWO_SIDED
     vec3 light = gl_FrontFacing ? v_front : v_back;
-#ifdef NORMAL_MAP
-    vec3 n = mappedNormal(uv);
-    light += directLight(n, sun);
 #else
-    light += u_lightColor[0].rgb * ((gl_FrontFacing ? v_sun.x : v_sun.y) * sun);
+    vec3 light = v_front;
+#endif
+#ifdef NORMAL_MAP
+    vec3 n = mappedNormal(v_uv);
+    light += directLight(n, sun);
+#elif defined(SHADOWS)
+    light += u_lightColor[0].rgb * (FRONT_OR_BACK(v_sun.x, v_sun.y) * sun);
 #endif
     vec3 color = albedo.rgb * light;
 #ifndef MATTE
     if (_Glossiness > 0.0) {
 #ifndef NORMAL_MAP
         vec3 n = normalize(v_normal);
+#ifdef TWO_SIDED
         if (!gl_FrontFacing) n = -n;
+#endif
 #endif
         vec3 toEye = normalize(u_cameraPos - v_world);
         float shininess = 8.0 + 56.0 * _Glossiness;
@@ -133,7 +167,10 @@ void main() {
         color += highlight;
     }
 #endif
-    color = toneMap(color + _EmissionColor.rgb);
-    if (u_linear > 0.5) color = encode(color);
-    fragColor = vec4(color, _Cutoff > 0.0 ? 1.0 : albedo.a);
+    color = encode(toneMap(color + _EmissionColor.rgb));
+#ifdef ALPHA_TEST
+    fragColor = vec4(color, 1.0);
+#else
+    fragColor = vec4(color, albedo.a);
+#endif
 }

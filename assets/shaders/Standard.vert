@@ -3,7 +3,10 @@
 // directional light, and cheap: a software rasteriser pays per pixel); the highlight of
 // glossy surfaces is per pixel from the world-space position and normal. Variants: SKINNED
 // moves each vertex with its bones; NORMAL_MAP hands the tangent on and leaves direct light to
-// the pixels, whose normal comes from the map.
+// the pixels, whose normal comes from the map; SHADOWS keeps the main light's diffuse light
+// apart for the pixels to shade; TWO_SIDED lights the back of the surface too (drawn without
+// culling); LINEAR decodes vertex colours from sRGB. Whatever is the same for every pixel of a
+// draw is folded in here (the material's colour, the image's row order), so no pixel pays it.
 precision highp float;
 precision highp int;
 layout(location = 0) in vec3 a_position;
@@ -23,13 +26,17 @@ uniform mat4 u_view;
 uniform mat4 u_projection;
 uniform mat3 u_normalMatrix;
 uniform vec4 _MainTex_ST;
+uniform vec4 _Color;
 uniform vec3 u_ambient;
-// Light 0 casts shadows when this is 1: its diffuse light goes apart in v_sun, to be shaded per
+#ifdef SHADOWS
+// Light 0 casts shadows: its diffuse light goes apart in v_sun (front, back), to be shaded per
 // pixel, and v_shadow is the position in its shadow map.
-uniform float u_shadowOn;
 uniform mat4 u_shadowMatrix;
 // World units the map lookup moves out along the normal, so a surface does not shadow itself.
 uniform float u_shadowNormalOffset;
+out vec3 v_shadow;
+out vec2 v_sun;
+#endif
 // Ambient light from the sky when 1: nine spherical-harmonic coefficients of its irradiance in
 // the cube's axes, the sky's turn (cosine, sine) and its tint times exposure.
 uniform float u_skyOn;
@@ -41,16 +48,14 @@ uniform float u_ambientScale;
 // along the axis the face looks down, _TileSize units per repeat.
 uniform float u_boxUV;
 uniform float _TileSize;
-// Vertex colours are sRGB; decoded when shading in linear light.
-uniform float u_linear;
-out vec3 v_shadow;
-out vec2 v_sun;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
 out vec3 v_front;
+#ifdef TWO_SIDED
 out vec3 v_back;
+#endif
 
 vec3 skyIrradiance(vec3 n) {
     vec3 d = vec3(u_skyTurn.x * n.x + u_skyTurn.y * n.z, n.y, -u_skyTurn.y * n.x + u_skyTurn.x * n.z);
@@ -76,39 +81,56 @@ void main() {
 #ifdef NORMAL_MAP
     v_tangent = vec4(normalize(toWorld * a_tangent.xyz), a_tangent.w);
 #endif
+    vec2 uv;
     if (u_boxUV > 0.5) {
         vec3 p = a_position * vec3(length(u_model[0].xyz), length(u_model[1].xyz), length(u_model[2].xyz));
         vec3 a = abs(a_normal);
-        vec2 uv = a.x > max(a.y, a.z) ? p.zy : (a.y > a.z ? p.xz : p.xy);
-        v_uv = uv / (_TileSize > 0.0 ? _TileSize : 1.0) + _MainTex_ST.zw;
+        vec2 face = a.x > max(a.y, a.z) ? p.zy : (a.y > a.z ? p.xz : p.xy);
+        uv = face / (_TileSize > 0.0 ? _TileSize : 1.0) + _MainTex_ST.zw;
     } else {
-        v_uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
+        uv = a_uv * _MainTex_ST.xy + _MainTex_ST.zw;
     }
-    v_color = u_linear > 0.5 ? vec4(pow(a_color.rgb, vec3(2.2)), a_color.a) : a_color;
-    // Both sides, for surfaces seen from behind (cut-outs, transparent shells).
+    // Images are stored top row first.
+    v_uv = vec2(uv.x, 1.0 - uv.y);
+#ifdef LINEAR
+    v_color = vec4(pow(a_color.rgb, vec3(2.2)), a_color.a) * _Color;
+#else
+    v_color = a_color * _Color;
+#endif
+    // The back too where surfaces may be seen from behind (cut-outs, transparent shells).
+    vec3 back;
     if (u_skyOn > 0.5) {
         v_front = skyIrradiance(n);
-        v_back = skyIrradiance(-n);
+        back = skyIrradiance(-n);
     } else {
         v_front = u_ambient * (0.75 + 0.25 * n.y);
-        v_back = u_ambient * (0.75 - 0.25 * n.y);
+        back = u_ambient * (0.75 - 0.25 * n.y);
     }
+#ifdef SHADOWS
     v_sun = vec2(0.0);
+#endif
 #ifndef NORMAL_MAP
     for (int i = 0; i < 4; ++i) {
         if (i >= u_lightCount) break;
         float fade;
         vec3 l = towardsLight(i, world.xyz, fade);
         float facing = dot(n, l);
-        if (i == 0 && u_shadowOn > 0.5) {
+#ifdef SHADOWS
+        if (i == 0) {
             v_sun = vec2(max(facing, 0.0), max(-facing, 0.0));
             continue;
         }
+#endif
         v_front += u_lightColor[i].rgb * fade * max(facing, 0.0);
-        v_back += u_lightColor[i].rgb * fade * max(-facing, 0.0);
+        back += u_lightColor[i].rgb * fade * max(-facing, 0.0);
     }
 #endif
+#ifdef TWO_SIDED
+    v_back = back;
+#endif
+#ifdef SHADOWS
     // The light's projection is orthographic, so the position interpolates exactly.
     v_shadow = (u_shadowMatrix * vec4(world.xyz + n * u_shadowNormalOffset, 1.0)).xyz;
+#endif
     gl_Position = u_projection * u_view * world;
 }

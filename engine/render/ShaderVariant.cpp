@@ -23,17 +23,22 @@ ShaderVariant ShaderVariant::skinning(const SkinPalette* skin) {
 }
 
 ShaderVariant ShaderVariant::choose(const Material& material, const Mesh& mesh, const SkinPalette* skin,
-                                    bool normalMaps, bool lightingVariants, bool skyReflects) {
+                                    const DrawConditions& c) {
     ShaderVariant v = skinning(skin);
     const auto bump = material.getTexture("_BumpMap");
     const size_t n = mesh.vertices.size();
-    v.set(ShaderKeyword::NormalMap, normalMaps && bump && bump->kind() == Texture::Kind::Texture2D && n > 0 &&
-                                        mesh.tangents.size() == n && mesh.normals.size() == n);
-    if (lightingVariants) {
+    v.set(ShaderKeyword::NormalMap, c.normalMaps && bump && bump->kind() == Texture::Kind::Texture2D &&
+                                        n > 0 && mesh.tangents.size() == n && mesh.normals.size() == n);
+    if (c.lightingVariants) {
         const float gloss = material.getFloat("_Glossiness");
         v.set(ShaderKeyword::Matte, gloss <= 0.0f);
-        v.set(ShaderKeyword::NoReflection, gloss > 0.0f && (gloss < ReflectiveGloss || !skyReflects));
+        v.set(ShaderKeyword::NoReflection, gloss > 0.0f && (gloss < ReflectiveGloss || !c.skyReflects));
     }
+    v.set(ShaderKeyword::Shadows, c.shadows);
+    v.set(ShaderKeyword::Linear, c.linear);
+    v.set(ShaderKeyword::ToneMap, c.toneMap);
+    v.set(ShaderKeyword::AlphaTest, material.getFloat("_Cutoff") > 0.0f);
+    v.set(ShaderKeyword::TwoSided, c.twoSided);
     return v;
 }
 

@@ -26,15 +26,43 @@ enum class ShaderKeyword : std::uint32_t {
     /// vertex shader blends no more palette matrices than that.
     SkinnedOneBone = 1u << 4,
     SkinnedTwoBones = 1u << 5,
+    /// The main light's shadow map is read.
+    Shadows = 1u << 6,
+    /// Shading in linear light: sRGB textures and colours decoded, the result encoded again.
+    Linear = 1u << 7,
+    /// Bright light rolled off below white.
+    ToneMap = 1u << 8,
+    /// The material's "_Cutoff" is above 0: pixels with less alpha are dropped, the rest opaque.
+    AlphaTest = 1u << 9,
+    /// Drawn without culling, so the back of the surface may face the viewer and is lit too.
+    TwoSided = 1u << 10,
+};
+
+/// What a draw's variant depends on beside its material, mesh and skin: the frame's features
+/// and how the draw is made.
+struct DrawConditions {
+    /// `RenderFeatures::normalMaps` and `RenderFeatures::lightingVariants`.
+    bool normalMaps = true;
+    bool lightingVariants = true;
+    /// The sky lights this frame, so shiny surfaces reflect it.
+    bool skyReflects = false;
+    /// A shadow map of the main light is drawn this frame.
+    bool shadows = false;
+    /// `RenderFeatures::srgb` and `RenderFeatures::toneMapping`.
+    bool linear = false;
+    bool toneMap = false;
+    /// Drawn without culling (transparent surfaces).
+    bool twoSided = false;
 };
 
 /// One combination of keywords: what the GL backend compiles a shader with, once per
 /// combination.
 struct ShaderVariant {
-    static constexpr int KeywordCount = 6;
+    static constexpr int KeywordCount = 11;
     /// The #define names, in bit order.
     static constexpr const char* Names[KeywordCount] = {
-        "SKINNED", "NORMAL_MAP", "MATTE", "NO_REFLECTION", "SKINNED_ONE_BONE", "SKINNED_TWO_BONES"};
+        "SKINNED", "NORMAL_MAP", "MATTE",    "NO_REFLECTION", "SKINNED_ONE_BONE", "SKINNED_TWO_BONES",
+        "SHADOWS", "LINEAR",     "TONE_MAP", "ALPHA_TEST",    "TWO_SIDED"};
     /// Gloss from which a lit surface reflects the sky.
     static constexpr float ReflectiveGloss = 0.5f;
 
@@ -46,9 +74,10 @@ struct ShaderVariant {
     /// The variant that draws `mesh` with `material`: skinned when the renderer skins on the
     /// GPU (`skin`, blending as many bones as its vertices have), normal-mapped when the material has a
     /// "_BumpMap" and the mesh tangents, matte or without reflection from the material's gloss and whether
-    /// the sky lights the frame.
+    /// the sky lights the frame, alpha-tested from its "_Cutoff", and with the frame's shadows, light
+    /// space and tone map.
     static ShaderVariant choose(const Material& material, const Mesh& mesh, const SkinPalette* skin,
-                                bool normalMaps, bool lightingVariants, bool skyReflects);
+                                const DrawConditions& conditions);
     /// The skinning keywords for a palette (none without one).
     static ShaderVariant skinning(const SkinPalette* skin);
     /// The keywords whose names `shader`'s sources test; others would only compile copies.

@@ -79,6 +79,8 @@ std::array<float, 9> normalMatrix(const Matrix4x4& m) {
 
 struct GlBackend::Program {
     GLuint id = 0;
+    /// The keywords it was compiled with.
+    ShaderVariant variant;
     std::map<std::string, GLint> locations;
     std::map<std::string, GLenum> types;
 
@@ -338,6 +340,7 @@ GlBackend::Program& GlBackend::program(const Shader& shader, ShaderVariant wante
     auto it = programs_.find(key);
     if (it != programs_.end()) return *it->second;
     auto p = std::make_unique<Program>();
+    p->variant = variant;
     const std::string name = variant.keywords ? key : shader.name;
     GLuint vs = compile(GL_VERTEX_SHADER, variant.apply(shader.vertexSource), name);
     GLuint fs = compile(GL_FRAGMENT_SHADER, variant.apply(shader.fragmentSource), name);
@@ -835,6 +838,14 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         return a.transparent ? a.distance > b.distance : a.distance < b.distance;
     });
 
+    DrawConditions conditions;
+    conditions.normalMaps = features_.normalMaps;
+    conditions.lightingVariants = features_.lightingVariants;
+    conditions.skyReflects = skyLight != nullptr;
+    conditions.shadows = shadows;
+    conditions.linear = linear;
+    conditions.toneMap = features_.toneMapping;
+
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -847,11 +858,11 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
             skyDrawn = true;
         }
         auto* text = dynamic_cast<TextMesh*>(it.renderer);
-        Program& p =
-            text ? builtin("Text")
-                 : program(*it.material->shader(),
-                           ShaderVariant::choose(*it.material, *it.mesh, it.skin, features_.normalMaps,
-                                                 features_.lightingVariants, skyLight != nullptr));
+        // Transparent surfaces are drawn without culling, so their backs may show.
+        conditions.twoSided = it.transparent;
+        Program& p = text ? builtin("Text")
+                          : program(*it.material->shader(),
+                                    ShaderVariant::choose(*it.material, *it.mesh, it.skin, conditions));
         glUseProgram(p.id);
         if (it.skin) bindPalette(*it.renderer, *it.skin);
         const Matrix4x4 model = it.renderer->drawMatrix();
@@ -865,7 +876,6 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         if (GLint l = p.loc("u_lightCount"); l >= 0) glUniform1i(l, lightCount);
         if (GLint l = p.loc("u_lightPos"); l >= 0) glUniform4fv(l, MaxLights, lightPos);
         if (GLint l = p.loc("u_lightColor"); l >= 0) glUniform4fv(l, MaxLights, lightColor);
-        if (GLint l = p.loc("u_shadowOn"); l >= 0) glUniform1f(l, shadows ? 1.0f : 0.0f);
         if (GLint l = p.loc("u_shadowMatrix"); l >= 0)
             glUniformMatrix4fv(l, 1, GL_FALSE, shadowMatrix.data());
         if (GLint l = p.loc("u_shadowNormalOffset"); l >= 0) glUniform1f(l, 1.5f * shadowTexelWorld_);
@@ -881,8 +891,6 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         }
         if (GLint l = p.loc("u_reflectionLod"); l >= 0)
             glUniform1f(l, std::log2(static_cast<float>(SkyLight::ReflectionSize)));
-        if (GLint l = p.loc("u_linear"); l >= 0) glUniform1f(l, linear ? 1.0f : 0.0f);
-        if (GLint l = p.loc("u_toneMap"); l >= 0) glUniform1f(l, features_.toneMapping ? 1.0f : 0.0f);
         if (GLint l = p.loc("u_boxUV"); l >= 0)
             glUniform1f(l, features_.boxUVs && it.mesh->boxMapped ? 1.0f : 0.0f);
         if (GLint l = p.loc("u_shadowMap"); l >= 0) {
@@ -897,7 +905,8 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
             glBindTexture(GL_TEXTURE_2D, texture(*text->atlasTexture()));
             glUniform1i(p.loc("_MainTex"), 0);
         } else {
-            applyMaterial(p, *it.material, unit, linear && p.loc("u_linear") >= 0);
+            // Colours are decoded for shaders that shade in linear light.
+            applyMaterial(p, *it.material, unit, p.variant.has(ShaderKeyword::Linear));
         }
         if (it.transparent) {
             glEnable(GL_BLEND);

@@ -19,42 +19,55 @@ TEST(ShaderVariant, ChosenFromTheMaterialTheMeshAndTheFrame) {
     plain.normals.assign(3, {0, 0, -1});
     Mesh withTangents = plain;
     withTangents.tangents.assign(3, {1, 0, 0, 1});
+    DrawConditions lit;
+    lit.skyReflects = true;
+    DrawConditions noSky = lit, noVariants = lit, frame = lit, twoSided = lit;
+    noSky.skyReflects = false;
+    noVariants.lightingVariants = false;
+    frame.shadows = frame.linear = frame.toneMap = true;
+    twoSided.twoSided = true;
     struct Case {
         const char* what;
-        float gloss;
+        float gloss, cutoff;
         bool bumpMap;
         const Mesh* mesh;
         int influences; // 0: not skinned on the GPU
-        bool sky, lightingVariants;
+        const DrawConditions& conditions;
         const char* expected;
     };
     const Case cases[] = {
-        {"matte", 0.0f, false, &plain, 0, true, true, "MATTE"},
-        {"dull gloss reflects nothing", 0.3f, false, &plain, 0, true, true, "NO_REFLECTION"},
-        {"shiny under a sky", 0.7f, false, &plain, 0, true, true, ""},
-        {"shiny without sky light", 0.7f, false, &plain, 0, false, true, "NO_REFLECTION"},
-        {"lighting variants off", 0.0f, false, &plain, 0, true, false, ""},
-        {"normal map and tangents", 0.7f, true, &withTangents, 0, true, true, "NORMAL_MAP"},
-        {"normal map but no tangents", 0.7f, true, &plain, 0, true, true, ""},
-        {"skinned matte", 0.0f, true, &withTangents, 4, true, true, "SKINNED+NORMAL_MAP+MATTE"},
-        {"skinned, two bones a vertex", 0.7f, false, &plain, 2, true, true, "SKINNED+SKINNED_TWO_BONES"},
-        {"skinned, one bone a vertex", 0.7f, false, &plain, 1, true, true, "SKINNED+SKINNED_ONE_BONE"},
+        {"matte", 0.0f, 0.0f, false, &plain, 0, lit, "MATTE"},
+        {"dull gloss reflects nothing", 0.3f, 0.0f, false, &plain, 0, lit, "NO_REFLECTION"},
+        {"shiny under a sky", 0.7f, 0.0f, false, &plain, 0, lit, ""},
+        {"shiny without sky light", 0.7f, 0.0f, false, &plain, 0, noSky, "NO_REFLECTION"},
+        {"lighting variants off", 0.0f, 0.0f, false, &plain, 0, noVariants, ""},
+        {"normal map and tangents", 0.7f, 0.0f, true, &withTangents, 0, lit, "NORMAL_MAP"},
+        {"normal map but no tangents", 0.7f, 0.0f, true, &plain, 0, lit, ""},
+        {"skinned matte", 0.0f, 0.0f, true, &withTangents, 4, lit, "SKINNED+NORMAL_MAP+MATTE"},
+        {"skinned, two bones a vertex", 0.7f, 0.0f, false, &plain, 2, lit, "SKINNED+SKINNED_TWO_BONES"},
+        {"skinned, one bone a vertex", 0.7f, 0.0f, false, &plain, 1, lit, "SKINNED+SKINNED_ONE_BONE"},
+        {"shadows, linear light, tone map", 0.0f, 0.0f, false, &plain, 0, frame,
+         "MATTE+SHADOWS+LINEAR+TONE_MAP"},
+        {"cut-out", 0.0f, 0.5f, false, &plain, 0, lit, "MATTE+ALPHA_TEST"},
+        {"drawn without culling", 0.3f, 0.0f, false, &plain, 0, twoSided, "NO_REFLECTION+TWO_SIDED"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Material m(shader);
         m.setFloat("_Glossiness", c.gloss);
+        m.setFloat("_Cutoff", c.cutoff);
         if (c.bumpMap) m.setTexture("_BumpMap", Texture::solid({128, 128, 255, 255}));
         SkinPalette palette;
         palette.influences = c.influences;
         const SkinPalette* skin = c.influences ? &palette : nullptr;
-        EXPECT_EQ(ShaderVariant::choose(m, *c.mesh, skin, true, c.lightingVariants, c.sky).label(),
-                  c.expected);
+        EXPECT_EQ(ShaderVariant::choose(m, *c.mesh, skin, c.conditions).label(), c.expected);
     }
     Material bumpy(shader);
     bumpy.setTexture("_BumpMap", Texture::solid({128, 128, 255, 255}));
+    DrawConditions noNormalMaps = lit;
+    noNormalMaps.normalMaps = false;
     EXPECT_FALSE(
-        ShaderVariant::choose(bumpy, withTangents, nullptr, false, true, true).has(ShaderKeyword::NormalMap))
+        ShaderVariant::choose(bumpy, withTangents, nullptr, noNormalMaps).has(ShaderKeyword::NormalMap))
         << "normal maps switched off";
 }
 
