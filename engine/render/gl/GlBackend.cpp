@@ -164,6 +164,8 @@ GlBackend::~GlBackend() {
         if (t.owned) freeTarget(t);
     for (Target& t : spareImages_)
         freeTarget(t);
+    for (SkyPicture& s : skyPictures_)
+        freeTarget(s.picture);
     for (auto& [k, p] : programs_)
         glDeleteProgram(p->id);
     for (auto& [k, m] : meshes_) {
@@ -322,6 +324,12 @@ void GlBackend::collectGarbage() {
             ++it;
         }
     }
+    // Sky pictures of cameras that no longer draw.
+    std::erase_if(skyPictures_, [&](SkyPicture& s) {
+        if (frame_ - s.lastUsed <= UnusedFramesBeforeFree) return false;
+        freeTarget(s.picture);
+        return true;
+    });
     // Filter images of a size no longer asked for (a resized window, a camera gone).
     std::erase_if(spareImages_, [&](Target& t) {
         if (frame_ - t.lastUsed <= UnusedFramesBeforeFree) return false;
@@ -581,22 +589,21 @@ void GlBackend::applyMaterial(Program& p, const Material& m, int& unit, bool lin
     }
 }
 
-void GlBackend::bindTarget(RenderImage* target, const Camera& camera) {
+GlBackend::Region GlBackend::bindTarget(RenderImage* target, const Camera& camera) {
+    Region region;
     if (target) {
         Target& t = image(*target);
-        bindForDrawing(t);
-        glViewport(t.x, t.y, t.width, t.height);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(t.x, t.y, t.width, t.height);
-        return;
+        region = {&t, t.x, t.y, t.width, t.height};
+    } else {
+        const Rect r = camera.pixelRect();
+        region = {&screen_, static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                  static_cast<int>(r.height)};
     }
-    const Rect r = camera.pixelRect();
-    bindForDrawing(screen_);
-    glViewport(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
-               static_cast<GLsizei>(r.height));
+    bindForDrawing(*region.target);
+    glViewport(region.x, region.y, region.width, region.height);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(r.x), static_cast<GLint>(r.y), static_cast<GLsizei>(r.width),
-              static_cast<GLsizei>(r.height));
+    glScissor(region.x, region.y, region.width, region.height);
+    return region;
 }
 
 void GlBackend::fullScreenPass() {
@@ -605,25 +612,70 @@ void GlBackend::fullScreenPass() {
     glBindVertexArray(0);
 }
 
-void GlBackend::drawSky(const Camera& camera, const FrameScene& scene) {
-    const Material& sky = *scene.settings->skybox;
+Matrix4x4 GlBackend::skyInvViewProj(const Camera& camera) {
+    // The sky sits at infinity: only the camera's rotation matters.
+    const Matrix4x4 view = Matrix4x4::rotate(camera.transform().rotation()).inverse();
+    return (camera.projectionMatrix() * view).inverse();
+}
+
+void GlBackend::drawSky(const Camera& camera, const Material& sky, bool behindGeometry) {
     Program& p = program(*sky.shader());
     glUseProgram(p.id);
-    // The sky sits at infinity: only the camera's rotation matters.
-    Matrix4x4 view = Matrix4x4::rotate(camera.transform().rotation()).inverse();
-    Matrix4x4 invViewProj = (camera.projectionMatrix() * view).inverse();
-    if (GLint l = p.loc("u_invViewProj"); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, invViewProj.data());
+    if (GLint l = p.loc("u_invViewProj"); l >= 0)
+        glUniformMatrix4fv(l, 1, GL_FALSE, skyInvViewProj(camera).data());
     int unit = 0;
     applyMaterial(p, sky, unit);
-    // Drawn at the far plane after the opaque objects, so the depth test skips every pixel they
-    // already cover.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    // Behind geometry it is drawn at the far plane after the opaque objects, so the depth test
+    // skips every pixel they already cover.
+    if (behindGeometry) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     fullScreenPass();
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+}
+
+bool GlBackend::copyStillSky(const Camera& camera, const Material& sky, const Region& region) {
+    // A copy cannot go into a multisampled image.
+    if (storage(*region.target).samples) return false;
+    SkyPictureKey key = SkyPictureKey::of(skyInvViewProj(camera), region.width, region.height, sky);
+    auto it = std::find_if(skyPictures_.begin(), skyPictures_.end(),
+                           [&](const SkyPicture& s) { return s.camera == &camera; });
+    if (it == skyPictures_.end()) {
+        skyPictures_.push_back({&camera, std::move(key), Target(), false, frame_});
+        return false;
+    }
+    it->lastUsed = frame_;
+    // A camera that keeps turning, or a sky that keeps changing, never pays for a picture.
+    if (!(it->key == key)) {
+        it->key = std::move(key);
+        it->drawn = false;
+        return false;
+    }
+    const int w = region.width, h = region.height;
+    if (!it->drawn) {
+        if (it->picture.width != w || it->picture.height != h) {
+            freeTarget(it->picture);
+            it->picture = makeTarget(w, h, 0);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, it->picture.framebuffer);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        drawSky(camera, sky, false);
+        it->drawn = true;
+    }
+    // Without a scissor the driver can copy the pixels as they are instead of drawing them.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, it->picture.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, storage(*region.target).framebuffer);
+    glBlitFramebuffer(0, 0, w, h, region.x, region.y, region.x + w, region.y + h, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    return true;
 }
 
 const SkyLight* GlBackend::skyLight(const FrameScene& scene) {
@@ -746,14 +798,19 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     Matrix4x4 shadowMatrix;
     if (shadows) shadowMatrix = drawShadowMap(camera, *lights.front(), scene);
 
-    bindTarget(target, camera);
+    const Region region = bindTarget(target, camera);
     const Color bg = camera.backgroundColor;
-    const bool sky = camera.clearFlags == ClearFlags::Skybox && scene.settings && scene.settings->skybox;
+    const Material* sky = camera.clearFlags == ClearFlags::Skybox && scene.settings && scene.settings->skybox
+                              ? scene.settings->skybox.get()
+                              : nullptr;
+    // A still sky comes as a copy in place of the clear colour, and is not drawn again.
+    const bool skyCopied = sky && copyStillSky(camera, *sky, region);
+    if (skyCopied) bindTarget(target, camera);
     switch (camera.clearFlags) {
     case ClearFlags::Skybox:
     case ClearFlags::SolidColor:
         glClearColor(bg.r, bg.g, bg.b, bg.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glClear((skyCopied ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         break;
     case ClearFlags::Depth:
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -851,10 +908,10 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    bool skyDrawn = !sky;
+    bool skyDrawn = !sky || skyCopied;
     for (const Item& it : items) {
         if (it.transparent && !skyDrawn) {
-            drawSky(camera, scene);
+            drawSky(camera, *sky, true);
             skyDrawn = true;
         }
         auto* text = dynamic_cast<TextMesh*>(it.renderer);
@@ -937,7 +994,7 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
             glEnable(GL_CULL_FACE);
         }
     }
-    if (!skyDrawn) drawSky(camera, scene);
+    if (!skyDrawn) drawSky(camera, *sky, true);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);

@@ -5,6 +5,7 @@
 #include "engine/render/RenderFeatures.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShaderVariant.h"
+#include "engine/render/SkyPictureKey.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -89,8 +90,22 @@ private:
     Target& image(const RenderImage& image);
     std::unique_ptr<RenderImage> registerImage(const Target& t, bool clear);
     void waitForPreviousFrame();
-    void bindTarget(RenderImage* target, const Camera& camera);
-    void drawSky(const Camera& camera, const FrameScene& scene);
+    /// Where a camera draws: an image, or its viewport of the screen.
+    struct Region {
+        Target* target = nullptr;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    /// Binds the framebuffer, viewport and scissor of where `camera` draws.
+    Region bindTarget(RenderImage* target, const Camera& camera);
+    /// The view ray of each corner of the camera's sky: only its rotation and projection count.
+    static Matrix4x4 skyInvViewProj(const Camera& camera);
+    /// Draws the sky over the bound viewport; `behindGeometry` leaves every pixel that
+    /// something nearer already covers.
+    void drawSky(const Camera& camera, const Material& sky, bool behindGeometry);
+    /// Copies the sky into `region` from a picture of it when the camera has seen the same sky
+    /// the same way since the frame before (drawing that picture once); false where the sky is
+    /// to be drawn. Leaves the region's bindings to be made again.
+    bool copyStillSky(const Camera& camera, const Material& sky, const Region& region);
     /// Draws the shadow map of `sun` for this camera; returns the world-to-map matrix.
     Matrix4x4 drawShadowMap(const Camera& camera, const Light& sun, const FrameScene& scene);
     /// Sets the material's parameters; `linear` decodes its colours from sRGB.
@@ -108,6 +123,15 @@ private:
     /// Images handed out, by handle, and released ones waiting to be handed out again.
     std::map<std::uint32_t, Target> images_;
     std::vector<Target> spareImages_;
+    /// A picture of the sky per camera, kept while the camera sees it the same way.
+    struct SkyPicture {
+        const Camera* camera = nullptr;
+        SkyPictureKey key;
+        Target picture;
+        bool drawn = false;
+        std::uint64_t lastUsed = 0;
+    };
+    std::vector<SkyPicture> skyPictures_;
     std::uint32_t nextImageHandle_ = 1;
     /// Marks the end of the previous frame's commands: a frame waits for it before it starts,
     /// so the driver never holds more than one finished frame that it has not drawn yet.

@@ -83,3 +83,49 @@ TEST_F(SkyLighting, AChromeBallReflectsTheSkyAboveAndBelow) {
     const Color32 off = at(onBall(0, 0));
     EXPECT_LT(off.r, off.b) << "no reflection of the red when switched off";
 }
+
+// A sky seen the same way for two frames is copied in from a picture of it from then on: the
+// copy must look as drawn, and every change to what the sky shows must be seen at once.
+TEST_F(SkyLighting, AStillSkyLooksAsDrawnAndFollowsEveryChange) {
+    const Color32 red{220, 30, 20, 255}, green{30, 200, 40, 255}, blue{20, 40, 200, 255};
+    skyFaces({red, green, blue, red, green, blue});
+    const Vector3 skyPixel{8, Height - 8.0f, 0}; // a corner, past the ball
+    auto still = [&](const char* change) {
+        SCOPED_TRACE(change);
+        frame();
+        const auto first = pixels;
+        frame();
+        frame();
+        EXPECT_EQ(pixels, first) << "a still sky drawn from its picture looks as drawn";
+        return first;
+    };
+    auto before = still("first sight");
+    auto changed = [&](const char* change, auto&& make) {
+        make();
+        const Color32 was = at(skyPixel);
+        const auto now = still(change);
+        EXPECT_NE(now, before) << change;
+        pixels = now;
+        EXPECT_GT(distance(at(skyPixel), was), 20) << change << ": the sky shows it the next frame";
+        before = now;
+    };
+    changed("tint", [&] { sky->setColor("_Tint", Color{0.25f, 0.25f, 0.25f, 1}); });
+    changed("exposure", [&] { sky->setFloat("_Exposure", 2); });
+    changed("rotation", [&] { sky->setFloat("_Rotation", 90); });
+    changed("another cube", [&] { skyFaces({blue, red, green, blue, red, green}); });
+    changed("new pixels in the same cube", [&] {
+        const auto cube = sky->getTexture("_Tex");
+        for (int f = 0; f < 6; ++f)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    cube->setPixel(x, y, {static_cast<std::uint8_t>(40 * f), 250, 120, 255}, f);
+        cube->apply();
+    });
+    changed("the camera turned", [&] { camera->transform().setRotation(Quaternion::euler(0, 180, 0)); });
+    changed("another field of view", [&] { camera->fieldOfView = 100; });
+
+    // Moving the camera does not move the sky, so its picture still serves.
+    camera->transform().setPosition({0.3f, 0.2f, -4});
+    frame();
+    EXPECT_EQ(at(skyPixel), Color32(before[static_cast<size_t>(Height - 8) * Width + 8]));
+}
