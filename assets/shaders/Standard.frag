@@ -99,16 +99,21 @@ vec3 mappedNormal(vec2 uv) {
     return FRONT_OR_BACK(mapped, -mapped);
 }
 
-// Diffuse light of every light on normal n, the main light's by its share `sun`.
-vec3 directLight(vec3 n, float sun) {
-    vec3 sum = vec3(0.0);
-    for (int i = 0; i < 4; ++i) {
-        if (i >= u_lightCount) break;
-        float fade;
-        vec3 l = towardsLight(i, v_world, fade);
-        sum += u_lightColor[i].rgb * (fade * max(dot(n, l), 0.0) * (i == 0 ? sun : 1.0));
-    }
-    return sum;
+// Diffuse light of light i on normal n, times `share`.
+vec3 diffuseOf(int i, vec3 n, float share) {
+    float fade;
+    vec3 l = towardsLight(i, v_world, fade);
+    return u_lightColor[i].rgb * (fade * max(dot(n, l), 0.0) * share);
+}
+#endif
+
+#ifndef MATTE
+// The highlight of light i on normal n seen along toEye, times `share`.
+vec3 highlightOf(int i, vec3 n, vec3 toEye, float shininess, float share) {
+    float fade;
+    vec3 l = towardsLight(i, v_world, fade);
+    vec3 h = normalize(l + toEye);
+    return u_lightColor[i].rgb * (fade * pow(max(dot(n, h), 0.0), shininess) * _Glossiness * share);
 }
 #endif
 
@@ -126,7 +131,9 @@ void main() {
 #endif
 #ifdef NORMAL_MAP
     vec3 n = mappedNormal(v_uv);
-    light += directLight(n, sun);
+    // Every light's diffuse light on the mapped normal, the main light's by its share `sun`.
+#define DIFFUSE(i) diffuseOf(i, n, i == 0 ? sun : 1.0)
+    light += SUM_OVER_LIGHTS(DIFFUSE);
 #elif defined(SHADOWS)
     light += u_lightColor[0].rgb * (FRONT_OR_BACK(v_sun.x, v_sun.y) * sun);
 #endif
@@ -141,15 +148,8 @@ void main() {
 #endif
         vec3 toEye = normalize(u_cameraPos - v_world);
         float shininess = 8.0 + 56.0 * _Glossiness;
-        vec3 highlight = vec3(0.0);
-        for (int i = 0; i < 4; ++i) {
-            if (i >= u_lightCount) break;
-            float fade;
-            vec3 l = towardsLight(i, v_world, fade);
-            vec3 h = normalize(l + toEye);
-            float shade = i == 0 ? sun : 1.0;
-            highlight += u_lightColor[i].rgb * (pow(max(dot(n, h), 0.0), shininess) * _Glossiness * shade);
-        }
+#define HIGHLIGHT(i) highlightOf(i, n, toEye, shininess, i == 0 ? sun : 1.0)
+        vec3 highlight = SUM_OVER_LIGHTS(HIGHLIGHT);
 #ifndef NO_REFLECTION
         if (u_skyOn > 0.5 && _Glossiness >= 0.5) {
             // Shiny surfaces reflect the sky: metals in their own colour, with no diffuse light;

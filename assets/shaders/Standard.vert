@@ -110,8 +110,7 @@ void main() {
     v_sun = vec2(0.0);
 #endif
 #ifndef NORMAL_MAP
-    for (int i = 0; i < 4; ++i) {
-        if (i >= u_lightCount) break;
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         float fade;
         vec3 l = towardsLight(i, world.xyz, fade);
         float facing = dot(n, l);

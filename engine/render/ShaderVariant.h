@@ -36,6 +36,11 @@ enum class ShaderKeyword : std::uint32_t {
     AlphaTest = 1u << 9,
     /// Drawn without culling, so the back of the surface may face the viewer and is lit too.
     TwoSided = 1u << 10,
+    /// How many lights shine on it (at most one of these; none without one).
+    OneLight = 1u << 11,
+    TwoLights = 1u << 12,
+    ThreeLights = 1u << 13,
+    FourLights = 1u << 14,
 };
 
 /// What a draw's variant depends on beside its material, mesh and skin: the frame's features
@@ -53,16 +58,20 @@ struct DrawConditions {
     bool toneMap = false;
     /// Drawn without culling (transparent surfaces).
     bool twoSided = false;
+    /// Lights that shine this frame, up to `MaxLights`.
+    int lights = 0;
+    static constexpr int MaxLights = 4;
 };
 
 /// One combination of keywords: what the GL backend compiles a shader with, once per
 /// combination.
 struct ShaderVariant {
-    static constexpr int KeywordCount = 11;
+    static constexpr int KeywordCount = 15;
     /// The #define names, in bit order.
     static constexpr const char* Names[KeywordCount] = {
-        "SKINNED", "NORMAL_MAP", "MATTE",    "NO_REFLECTION", "SKINNED_ONE_BONE", "SKINNED_TWO_BONES",
-        "SHADOWS", "LINEAR",     "TONE_MAP", "ALPHA_TEST",    "TWO_SIDED"};
+        "SKINNED",   "NORMAL_MAP", "MATTE",        "NO_REFLECTION", "SKINNED_ONE_BONE",
+        "SKINNED_TWO_BONES", "SHADOWS", "LINEAR",   "TONE_MAP",      "ALPHA_TEST",
+        "TWO_SIDED", "ONE_LIGHT",  "TWO_LIGHTS",   "THREE_LIGHTS",  "FOUR_LIGHTS"};
     /// Gloss from which a lit surface reflects the sky.
     static constexpr float ReflectiveGloss = 0.5f;
 
@@ -74,8 +83,8 @@ struct ShaderVariant {
     /// The variant that draws `mesh` with `material`: skinned when the renderer skins on the
     /// GPU (`skin`, blending as many bones as its vertices have), normal-mapped when the material has a
     /// "_BumpMap" and the mesh tangents, matte or without reflection from the material's gloss and whether
-    /// the sky lights the frame, alpha-tested from its "_Cutoff", and with the frame's shadows, light
-    /// space and tone map.
+    /// the sky lights the frame, alpha-tested from its "_Cutoff", and with the frame's lights, shadows,
+    /// light space and tone map.
     static ShaderVariant choose(const Material& material, const Mesh& mesh, const SkinPalette* skin,
                                 const DrawConditions& conditions);
     /// The skinning keywords for a palette (none without one).

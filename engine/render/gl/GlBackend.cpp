@@ -26,7 +26,7 @@ namespace engine {
 namespace {
 /// Frames a GPU copy may go unused before it is freed.
 constexpr std::uint64_t UnusedFramesBeforeFree = 300;
-constexpr int MaxLights = 4;
+constexpr int MaxLights = DrawConditions::MaxLights;
 constexpr int ShadowUnit = 7;
 constexpr int ReflectionUnit = 6;
 /// Uniform buffer binding of the bone palette ("Bones" block of Skinning.glsl).
@@ -823,18 +823,20 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     const Frustum frustum = Frustum::fromMatrix(proj * view);
     const Vector3 camPos = camera.transform().position();
 
-    // Lights in a fixed small array; directional w = 0 (direction it shines), point w = 1.
+    // Lights in a fixed small array, in the form Lights.glsl reads: directional w = 0 (the way
+    // towards the light) and no fall-off, point w = 1 (its position) and one over its range.
     float lightPos[MaxLights * 4] = {}, lightColor[MaxLights * 4] = {};
     int lightCount = 0;
     for (Light* l : lights) {
         if (lightCount == MaxLights) break;
         const bool dir = l->type == LightType::Directional;
-        Vector3 v = dir ? l->transform().forward().normalized() : l->transform().position();
+        Vector3 v = dir ? -l->transform().forward().normalized() : l->transform().position();
         float* p = &lightPos[lightCount * 4];
         p[0] = v.x, p[1] = v.y, p[2] = v.z, p[3] = dir ? 0.0f : 1.0f;
         float* c = &lightColor[lightCount * 4];
         c[0] = l->color.r * l->intensity, c[1] = l->color.g * l->intensity, c[2] = l->color.b * l->intensity;
-        c[3] = l->range;
+        // A point light of no range lights nothing but its own position.
+        c[3] = dir ? 0.0f : l->range > 0.0f ? 1.0f / l->range : 1e30f;
         ++lightCount;
     }
     Color ambient =
@@ -902,6 +904,7 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
     conditions.shadows = shadows;
     conditions.linear = linear;
     conditions.toneMap = features_.toneMapping;
+    conditions.lights = lightCount;
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -930,7 +933,6 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
             glUniformMatrix3fv(l, 1, GL_FALSE, normalMatrix(model).data());
         if (GLint l = p.loc("u_cameraPos"); l >= 0) glUniform3f(l, camPos.x, camPos.y, camPos.z);
         if (GLint l = p.loc("u_ambient"); l >= 0) glUniform3f(l, ambient.r, ambient.g, ambient.b);
-        if (GLint l = p.loc("u_lightCount"); l >= 0) glUniform1i(l, lightCount);
         if (GLint l = p.loc("u_lightPos"); l >= 0) glUniform4fv(l, MaxLights, lightPos);
         if (GLint l = p.loc("u_lightColor"); l >= 0) glUniform4fv(l, MaxLights, lightColor);
         if (GLint l = p.loc("u_shadowMatrix"); l >= 0)

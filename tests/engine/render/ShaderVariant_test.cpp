@@ -26,6 +26,9 @@ TEST(ShaderVariant, ChosenFromTheMaterialTheMeshAndTheFrame) {
     noVariants.lightingVariants = false;
     frame.shadows = frame.linear = frame.toneMap = true;
     twoSided.twoSided = true;
+    DrawConditions twoLights = lit, sixLights = lit;
+    twoLights.lights = 2;
+    sixLights.lights = 6;
     struct Case {
         const char* what;
         float gloss, cutoff;
@@ -50,6 +53,8 @@ TEST(ShaderVariant, ChosenFromTheMaterialTheMeshAndTheFrame) {
          "MATTE+SHADOWS+LINEAR+TONE_MAP"},
         {"cut-out", 0.0f, 0.5f, false, &plain, 0, lit, "MATTE+ALPHA_TEST"},
         {"drawn without culling", 0.3f, 0.0f, false, &plain, 0, twoSided, "NO_REFLECTION+TWO_SIDED"},
+        {"two lights", 0.0f, 0.0f, false, &plain, 0, twoLights, "MATTE+TWO_LIGHTS"},
+        {"more lights than are drawn", 0.0f, 0.0f, false, &plain, 0, sixLights, "MATTE+FOUR_LIGHTS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
