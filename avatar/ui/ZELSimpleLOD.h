@@ -26,8 +26,10 @@ class ZELData;
 class ZELSimpleLOD : public engine::Behaviour {
 public:
     /// Levels are picked from the avatar's height as a fraction of the screen: at or above
-    /// the first size level 0, at or above the second level 1, and so on.
-    std::vector<float> screenSizes{0.45f, 0.2f};
+    /// the first size level 0, at or above the second level 1, and so on. Level 0 is for
+    /// close-ups: a whole figure filling most of the screen looks the same at level 1, with half
+    /// the triangles to skin, shade and cast shadows from.
+    std::vector<float> screenSizes{0.9f, 0.2f};
     /// Grid cells along the longest side of the mesh, per level from level 1, for the levels
     /// the slots do not bring.
     std::vector<int> meshCells{40, 18};

@@ -41,8 +41,9 @@ ShaderVariant ShaderVariant::choose(const Material& material, const Mesh& mesh, 
     v.set(ShaderKeyword::ToneMap, c.toneMap);
     v.set(ShaderKeyword::AlphaTest, material.getFloat("_Cutoff") > 0.0f);
     v.set(ShaderKeyword::TwoSided, c.twoSided);
-    constexpr ShaderKeyword counts[DrawConditions::MaxLights] = {ShaderKeyword::OneLight, ShaderKeyword::TwoLights,
-                                                                 ShaderKeyword::ThreeLights, ShaderKeyword::FourLights};
+    constexpr ShaderKeyword counts[DrawConditions::MaxLights] = {
+        ShaderKeyword::OneLight, ShaderKeyword::TwoLights, ShaderKeyword::ThreeLights,
+        ShaderKeyword::FourLights};
     if (c.lights > 0) v.set(counts[std::min(c.lights, DrawConditions::MaxLights) - 1]);
     return v;
 }

@@ -69,9 +69,9 @@ struct ShaderVariant {
     static constexpr int KeywordCount = 15;
     /// The #define names, in bit order.
     static constexpr const char* Names[KeywordCount] = {
-        "SKINNED",   "NORMAL_MAP", "MATTE",        "NO_REFLECTION", "SKINNED_ONE_BONE",
-        "SKINNED_TWO_BONES", "SHADOWS", "LINEAR",   "TONE_MAP",      "ALPHA_TEST",
-        "TWO_SIDED", "ONE_LIGHT",  "TWO_LIGHTS",   "THREE_LIGHTS",  "FOUR_LIGHTS"};
+        "SKINNED",           "NORMAL_MAP", "MATTE",      "NO_REFLECTION", "SKINNED_ONE_BONE",
+        "SKINNED_TWO_BONES", "SHADOWS",    "LINEAR",     "TONE_MAP",      "ALPHA_TEST",
+        "TWO_SIDED",         "ONE_LIGHT",  "TWO_LIGHTS", "THREE_LIGHTS",  "FOUR_LIGHTS"};
     /// Gloss from which a lit surface reflects the sky.
     static constexpr float ReflectiveGloss = 0.5f;
 

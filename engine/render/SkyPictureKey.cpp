@@ -18,7 +18,8 @@ SkyPictureKey SkyPictureKey::of(const Matrix4x4& invViewProj, int width, int hei
     k.colors = sky.colors();
     for (const auto& [name, texture] : sky.textures()) {
         const Vector2 offset = sky.getTextureOffset(name), scale = sky.getTextureScale(name);
-        k.textures.push_back({texture.get(), texture ? texture->version() : 0, offset.x, offset.y, scale.x, scale.y});
+        k.textures.push_back(
+            {texture.get(), texture ? texture->version() : 0, offset.x, offset.y, scale.x, scale.y});
     }
     return k;
 }

@@ -100,9 +100,9 @@ TEST_F(CrowdTest, FarAvatarsDrawAndCastShadowsWithCoarserLevels) {
     engine::SceneObject* cam = eng.createObject("Main Camera");
     cam->tag = "MainCamera";
     cam->addComponent<engine::Camera>();
-    cam->transform().setPosition({0, 1, -17});
+    cam->transform().setPosition({0, 1, -16});
     cam->transform().lookAt({0, 1, 0});
-    // Two avatars along the view: one 2 units in front of the camera, one 32.
+    // Two avatars along the view: one a unit in front of the camera (a close-up), one 31.
     crowd->zelCrowdSize = {1, 2};
     crowd->space = 30;
     crowd->generateLotsZEL = true;

@@ -33,7 +33,7 @@ struct Lod : testing_support::AvatarFixture {
         auto* cam = eng.createObject("Main Camera");
         cam->tag = "MainCamera";
         camera = cam->addComponent<engine::Camera>();
-        placeCamera(3);
+        placeCamera(1.2f);
         avatar = addAvatar("HumanMale");
         lod = avatar->sceneObject().addComponent<ZELSimpleLOD>();
         ASSERT_GT(buildAll(), 0);
@@ -66,7 +66,7 @@ TEST_F(Lod, FartherAvatarsShowCheaperMeshesAndSmallerAtlases) {
     avatar->GetDNA().at("height").Set(0.8f);
     avatar->ForceUpdate(true, false, false);
     ASSERT_GT(buildAll(), 0);
-    placeCamera(3);
+    placeCamera(1.2f);
     eng.frames(1);
     EXPECT_EQ(lod->shownLevel(), 0);
     EXPECT_EQ(renderer().sharedMesh, full);
