@@ -1,7 +1,8 @@
 #version 300 es
 precision highp float;
 precision highp int;
-// Keywords, chosen per draw: SHADOWS (the main light's shadow map), LINEAR (shading in linear
+// Keywords, chosen per draw: UNTEXTURED (no "_MainTex": the colour alone), SHADOWS (the main
+// light's shadow map), LINEAR (shading in linear
 // light: textures decoded here, colours before they arrive, the result encoded again), TONE_MAP,
 // ALPHA_TEST (a material "_Cutoff" above 0: pixels under it are dropped and the rest are
 // opaque), TWO_SIDED (drawn without culling, so the back may face the viewer), NORMAL_MAP, MATTE
@@ -118,7 +119,11 @@ vec3 highlightOf(int i, vec3 n, vec3 toEye, float shininess, float share) {
 #endif
 
 void main() {
+#ifdef UNTEXTURED
+    vec4 texel = vec4(1.0);
+#else
     vec4 texel = texture(_MainTex, v_uv);
+#endif
     vec4 albedo = vec4(decode(texel.rgb), texel.a) * v_color;
 #ifdef ALPHA_TEST
     if (albedo.a < _Cutoff) discard;

@@ -41,6 +41,7 @@ ShaderVariant ShaderVariant::choose(const Material& material, const Mesh& mesh, 
     v.set(ShaderKeyword::ToneMap, c.toneMap);
     v.set(ShaderKeyword::AlphaTest, material.getFloat("_Cutoff") > 0.0f);
     v.set(ShaderKeyword::TwoSided, c.twoSided);
+    v.set(ShaderKeyword::Untextured, !material.getTexture("_MainTex"));
     constexpr ShaderKeyword counts[DrawConditions::MaxLights] = {
         ShaderKeyword::OneLight, ShaderKeyword::TwoLights, ShaderKeyword::ThreeLights,
         ShaderKeyword::FourLights};

@@ -41,6 +41,10 @@ enum class ShaderKeyword : std::uint32_t {
     TwoLights = 1u << 12,
     ThreeLights = 1u << 13,
     FourLights = 1u << 14,
+    /// No "_MainTex" to read (a plain colour), and, for 2D overlays, a texture whose alpha
+    /// alone covers the colour (glyphs).
+    Untextured = 1u << 15,
+    AlphaOnly = 1u << 16,
 };
 
 /// What a draw's variant depends on beside its material, mesh and skin: the frame's features
@@ -66,12 +70,12 @@ struct DrawConditions {
 /// One combination of keywords: what the GL backend compiles a shader with, once per
 /// combination.
 struct ShaderVariant {
-    static constexpr int KeywordCount = 15;
+    static constexpr int KeywordCount = 17;
     /// The #define names, in bit order.
     static constexpr const char* Names[KeywordCount] = {
-        "SKINNED",           "NORMAL_MAP", "MATTE",      "NO_REFLECTION", "SKINNED_ONE_BONE",
-        "SKINNED_TWO_BONES", "SHADOWS",    "LINEAR",     "TONE_MAP",      "ALPHA_TEST",
-        "TWO_SIDED",         "ONE_LIGHT",  "TWO_LIGHTS", "THREE_LIGHTS",  "FOUR_LIGHTS"};
+        "SKINNED",    "NORMAL_MAP",   "MATTE",       "NO_REFLECTION", "SKINNED_ONE_BONE", "SKINNED_TWO_BONES",
+        "SHADOWS",    "LINEAR",       "TONE_MAP",    "ALPHA_TEST",    "TWO_SIDED",        "ONE_LIGHT",
+        "TWO_LIGHTS", "THREE_LIGHTS", "FOUR_LIGHTS", "UNTEXTURED",    "ALPHA_ONLY"};
     /// Gloss from which a lit surface reflects the sky.
     static constexpr float ReflectiveGloss = 0.5f;
 
@@ -83,8 +87,8 @@ struct ShaderVariant {
     /// The variant that draws `mesh` with `material`: skinned when the renderer skins on the
     /// GPU (`skin`, blending as many bones as its vertices have), normal-mapped when the material has a
     /// "_BumpMap" and the mesh tangents, matte or without reflection from the material's gloss and whether
-    /// the sky lights the frame, alpha-tested from its "_Cutoff", and with the frame's lights, shadows,
-    /// light space and tone map.
+    /// the sky lights the frame, alpha-tested from its "_Cutoff", untextured without a "_MainTex",
+    /// and with the frame's lights, shadows, light space and tone map.
     static ShaderVariant choose(const Material& material, const Mesh& mesh, const SkinPalette* skin,
                                 const DrawConditions& conditions);
     /// The skinning keywords for a palette (none without one).
@@ -96,5 +100,7 @@ struct ShaderVariant {
     /// Defines in bit order joined by '+', empty for none: for messages and cache keys.
     std::string label() const;
 };
+
+static_assert(ShaderVariant::Names[ShaderVariant::KeywordCount - 1] != nullptr, "every keyword has its name");
 
 } // namespace engine

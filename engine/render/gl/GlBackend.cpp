@@ -391,10 +391,10 @@ GlBackend::Program& GlBackend::program(const Shader& shader, ShaderVariant wante
     return ref;
 }
 
-GlBackend::Program& GlBackend::builtin(const std::string& name) {
+GlBackend::Program& GlBackend::builtin(const std::string& name, ShaderVariant variant) {
     auto s = Shader::find(assets_, name);
     if (!s) throw EngineError("built-in shader '" + name + "' is missing from the assets");
-    return program(*s);
+    return program(*s, variant);
 }
 
 GlBackend::MeshBuffers& GlBackend::buffers(const Mesh& mesh) {
@@ -1104,13 +1104,16 @@ void GlBackend::drawOverlay(const std::vector<OverlayVertex>& triangles, const T
     resolve(screen_);
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
     glViewport(0, 0, screen_.width, screen_.height);
-    Program& p = builtin("Overlay");
+    ShaderVariant variant;
+    variant.set(ShaderKeyword::Untextured, !tex).set(ShaderKeyword::AlphaOnly, tex && alphaOnly);
+    Program& p = builtin("Overlay", variant);
     glUseProgram(p.id);
     glUniform2f(p.loc("u_screen"), static_cast<float>(screen_.width), static_cast<float>(screen_.height));
-    glUniform1f(p.loc("u_alphaOnly"), alphaOnly ? 1.0f : 0.0f);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, tex ? texture(*tex) : whiteTexture_);
-    glUniform1i(p.loc("_MainTex"), 0);
+    if (tex) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture(*tex));
+        glUniform1i(p.loc("_MainTex"), 0);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

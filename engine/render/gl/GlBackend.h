@@ -71,7 +71,7 @@ private:
 
     /// The shader compiled with the keywords of `variant` that it tests, once per combination.
     Program& program(const Shader& shader, ShaderVariant variant = {});
-    Program& builtin(const std::string& name);
+    Program& builtin(const std::string& name, ShaderVariant variant = {});
     MeshBuffers& buffers(const Mesh& mesh);
     std::uint32_t texture(const Texture& t);
     /// What `r` draws this frame: its mesh, with its bone palette when it skins in the vertex

@@ -59,6 +59,7 @@ TEST(ShaderVariant, ChosenFromTheMaterialTheMeshAndTheFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Material m(shader);
+        m.setMainTexture(Texture::solid({200, 200, 200, 255}));
         m.setFloat("_Glossiness", c.gloss);
         m.setFloat("_Cutoff", c.cutoff);
         if (c.bumpMap) m.setTexture("_BumpMap", Texture::solid({128, 128, 255, 255}));
@@ -67,6 +68,9 @@ TEST(ShaderVariant, ChosenFromTheMaterialTheMeshAndTheFrame) {
         const SkinPalette* skin = c.influences ? &palette : nullptr;
         EXPECT_EQ(ShaderVariant::choose(m, *c.mesh, skin, c.conditions).label(), c.expected);
     }
+    Material plainColour(shader);
+    EXPECT_EQ(ShaderVariant::choose(plainColour, plain, nullptr, lit).label(), "MATTE+UNTEXTURED")
+        << "nothing to read without a texture";
     Material bumpy(shader);
     bumpy.setTexture("_BumpMap", Texture::solid({128, 128, 255, 255}));
     DrawConditions noNormalMaps = lit;
