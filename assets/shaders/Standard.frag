@@ -51,11 +51,11 @@ out vec4 fragColor;
 
 // Share of the main light that reaches this point: one comparison, which the map's linear
 // filter turns into a blend of the four nearest texels' results, for a soft edge. Outside the
-// map everything is lit.
+// map everything is lit: the map's edge texels stay at the far plane and a lookup beyond them
+// clamps to them.
 float sunlight() {
 #ifdef SHADOWS
-    if (any(greaterThan(abs(v_shadow.xy - 0.5), vec2(0.5))) || v_shadow.z > 1.0) return 1.0;
-    return texture(u_shadowMap, v_shadow);
+    return texture(u_shadowMap, vec3(v_shadow.xy, min(v_shadow.z, 1.0)));
 #else
     return 1.0;
 #endif

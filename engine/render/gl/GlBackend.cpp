@@ -744,6 +744,10 @@ Matrix4x4 GlBackend::drawShadowMap(const Camera& camera, const Light& sun, const
     glViewport(0, 0, size, size);
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_DEPTH_BUFFER_BIT);
+    // Casters leave the outermost texels at the far plane: a lookup outside the map clamps to
+    // them and finds the light, with no test of its own.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(1, 1, size - 2, size - 2);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -780,6 +784,7 @@ Matrix4x4 GlBackend::drawShadowMap(const Camera& camera, const Light& sun, const
     }
     glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);
     shadowTexelWorld_ = texel;
     // From world space to the map's texture coordinates and depth, all 0..1.
