@@ -2,12 +2,12 @@
 precision highp float;
 precision highp int;
 // Keywords, chosen per draw: UNTEXTURED (no "_MainTex": the colour alone), SHADOWS (the main
-// light's shadow map), LINEAR (shading in linear
-// light: textures decoded here, colours before they arrive, the result encoded again), TONE_MAP,
-// ALPHA_TEST (a material "_Cutoff" above 0: pixels under it are dropped and the rest are
-// opaque), TWO_SIDED (drawn without culling, so the back may face the viewer), NORMAL_MAP, MATTE
-// and NO_REFLECTION. A feature compiled out costs nothing, where a branch on a uniform is paid
-// by every pixel of a software rasteriser.
+// light's shadow map), LINEAR (shading in linear light: textures decoded here, colours before
+// they arrive, the result encoded again), TONE_MAP, ALPHA_TEST (a material "_Cutoff" above 0:
+// pixels under it are dropped and the rest are opaque), TWO_SIDED (drawn without culling, so
+// the back may face the viewer), NORMAL_MAP, MATTE, NO_REFLECTION and the number of lights (see
+// Lights.glsl). A feature compiled out costs nothing, where a branch on a uniform is paid by
+// every pixel of a software rasteriser.
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
@@ -129,11 +129,7 @@ void main() {
     if (albedo.a < _Cutoff) discard;
 #endif
     float sun = sunlight();
-#ifdef TWO_SIDED
-    vec3 light = gl_FrontFacing ? v_front : v_back;
-#else
-    vec3 light = v_front;
-#endif
+    vec3 light = FRONT_OR_BACK(v_front, v_back);
 #ifdef NORMAL_MAP
     vec3 n = mappedNormal(v_uv);
     // Every light's diffuse light on the mapped normal, the main light's by its share `sun`.
