@@ -142,16 +142,6 @@ GlBackend::GlBackend(std::filesystem::path assets) : assets_(std::move(assets)) 
                      GL_UNSIGNED_BYTE, black);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
 
-    // Bound where shadows are off: every comparison against it passes.
-    const std::uint32_t far = 0xffffffffu;
-    glGenTextures(1, &litShadowMap_);
-    glBindTexture(GL_TEXTURE_2D, litShadowMap_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, &far);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-
     if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &driverMaxAnisotropy_);
     glGetIntegerv(GL_MAX_SAMPLES, &driverMaxSamples_);
@@ -181,7 +171,6 @@ GlBackend::~GlBackend() {
     glDeleteBuffers(1, &overlayVbo_);
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &blackCube_);
-    glDeleteTextures(1, &litShadowMap_);
     if (shadowMap_) glDeleteTextures(1, &shadowMap_);
     if (shadowFramebuffer_) glDeleteFramebuffers(1, &shadowFramebuffer_);
 }
@@ -958,9 +947,10 @@ void GlBackend::drawCamera(const Camera& camera, const FrameScene& scene, Render
         if (GLint l = p.loc("u_boxUV"); l >= 0)
             glUniform1f(l, features_.boxUVs && it.mesh->boxMapped ? 1.0f : 0.0f);
         if (GLint l = p.loc("u_shadowMap"); l >= 0) {
-            // A unit of its own, past any the material uses.
+            // A unit of its own, past any the material uses. Only the SHADOWS variant reads it,
+            // which is drawn only in frames with a shadow map.
             glActiveTexture(GL_TEXTURE0 + ShadowUnit);
-            glBindTexture(GL_TEXTURE_2D, shadows ? shadowMap_ : litShadowMap_);
+            glBindTexture(GL_TEXTURE_2D, shadowMap_);
             glUniform1i(l, ShadowUnit);
         }
         int unit = 0;

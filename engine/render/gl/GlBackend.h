@@ -145,7 +145,7 @@ private:
     std::map<std::string, std::uint32_t> supportedKeywords_;
     std::uint32_t emptyVao_ = 0, overlayVao_ = 0, overlayVbo_ = 0;
     std::uint32_t whiteTexture_ = 0, blackCube_ = 0;
-    std::uint32_t shadowMap_ = 0, shadowFramebuffer_ = 0, litShadowMap_ = 0;
+    std::uint32_t shadowMap_ = 0, shadowFramebuffer_ = 0;
     int shadowSize_ = 0;
     /// World size of one texel of this frame's shadow map.
     float shadowTexelWorld_ = 0.0f;
