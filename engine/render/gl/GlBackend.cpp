@@ -236,6 +236,7 @@ void GlBackend::freeTarget(Target& t) {
 
 void GlBackend::bindForDrawing(Target& t) {
     Target& s = storage(t);
+    if (&s == &screen_) clearScreenIfPending();
     if (s.samples) {
         glBindFramebuffer(GL_FRAMEBUFFER, s.msaaFramebuffer);
         s.unresolved = true;
@@ -246,6 +247,7 @@ void GlBackend::bindForDrawing(Target& t) {
 
 void GlBackend::resolve(Target& t) {
     Target& s = storage(t);
+    if (&s == &screen_) clearScreenIfPending();
     if (!s.unresolved) return;
     s.unresolved = false;
     glDisable(GL_SCISSOR_TEST);
@@ -279,12 +281,18 @@ void GlBackend::beginFrame(int width, int height, const RenderFeatures& features
         freeTarget(screen_);
         screen_ = makeTarget(width, height, samples_);
     }
+    screenClearPending_ = true;
+    if (frame_ % 60 == 0) collectGarbage();
+}
+
+void GlBackend::clearScreenIfPending() {
+    if (!screenClearPending_) return;
+    screenClearPending_ = false;
     bindForDrawing(screen_);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, screen_.width, screen_.height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    if (frame_ % 60 == 0) collectGarbage();
 }
 
 void GlBackend::collectGarbage() {
@@ -587,6 +595,12 @@ GlBackend::Region GlBackend::bindTarget(RenderImage* target, const Camera& camer
         const Rect r = camera.pixelRect();
         region = {&screen_, static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
                   static_cast<int>(r.height)};
+        // The camera's own clear (or its copied sky) then covers every pixel of the screen.
+        const bool clearsAll =
+            camera.clearFlags == ClearFlags::Skybox || camera.clearFlags == ClearFlags::SolidColor;
+        if (clearsAll && region.x <= 0 && region.y <= 0 && region.x + region.width >= screen_.width &&
+            region.y + region.height >= screen_.height)
+            screenClearPending_ = false;
     }
     bindForDrawing(*region.target);
     glViewport(region.x, region.y, region.width, region.height);

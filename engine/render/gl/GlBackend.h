@@ -87,6 +87,9 @@ private:
     void bindForDrawing(Target& t);
     /// Brings the multisampled pixels of `t` into its texture.
     void resolve(Target& t);
+    /// Clears the whole screen if nothing has used it yet this frame; called before anything
+    /// draws into or reads the screen.
+    void clearScreenIfPending();
     Target& image(const RenderImage& image);
     std::unique_ptr<RenderImage> registerImage(const Target& t, bool clear);
     void waitForPreviousFrame();
@@ -120,6 +123,9 @@ private:
     /// Drawn for renderers without a material.
     std::unique_ptr<Material> fallback_;
     Target screen_;
+    /// The frame's screen is still to be cleared: done lazily, so that a camera that covers and
+    /// clears the whole screen itself saves the frame a full-screen clear.
+    bool screenClearPending_ = false;
     /// Images handed out, by handle, and released ones waiting to be handed out again.
     std::map<std::uint32_t, Target> images_;
     std::vector<Target> spareImages_;

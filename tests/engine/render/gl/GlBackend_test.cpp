@@ -9,12 +9,22 @@ using GlBackendTest = GlFixture;
 
 TEST_F(GlBackendTest, SolidColourCameraClearsItsViewport) {
     Camera* cam = addCamera({0, 0, -10}, Color{1, 0, 0, 1});
+    // A whole-screen camera first, so that the screen holds its colour from the frame before.
+    frame();
+    EXPECT_LE(distance(at(150, 60), Color32{255, 0, 0}), 3);
     cam->rect = Rect{0, 0, 0.5f, 1};
     frame();
     EXPECT_LE(distance(at(10, 10), Color32{255, 0, 0}), 3);
     EXPECT_LE(distance(at(70, 100), Color32{255, 0, 0}), 3);
-    // Outside the viewport the frame stays black.
+    // Outside the viewport the frame is black again.
     EXPECT_LE(brightness(at(150, 60)), 3);
+    // So is every pixel of a camera that clears nothing.
+    cam->rect = Rect{0, 0, 1, 1};
+    frame();
+    cam->clearFlags = ClearFlags::Nothing;
+    frame();
+    EXPECT_LE(brightness(at(150, 60)), 3);
+    EXPECT_LE(brightness(at(10, 10)), 3);
 }
 
 TEST_F(GlBackendTest, LitObjectAppearsWhereTheCameraSaysAndFacesTheLight) {
