@@ -111,6 +111,9 @@ ZELSimpleLOD::slotLevels(const ZELData& data, const engine::SkinnedMeshRenderer&
 
 std::shared_ptr<engine::Texture> ZELSimpleLOD::smallerAtlas(const std::shared_ptr<engine::Texture>& tex,
                                                             int factor) {
+    while (factor > 1 && std::max(tex->width(), tex->height()) / factor < minAtlasSize)
+        factor /= 2;
+    if (factor <= 1) return tex;
     AtlasCopy& c = atlasCopies_[{tex.get(), factor}];
     if (!c.copy || c.source.lock() != tex || c.version != tex->version()) {
         c.source = tex;

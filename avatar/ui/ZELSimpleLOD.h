@@ -28,8 +28,9 @@ public:
     /// Levels are picked from the avatar's height as a fraction of the screen: at or above
     /// the first size level 0, at or above the second level 1, and so on. Level 0 is for
     /// close-ups: a whole figure filling most of the screen looks the same at level 1, with half
-    /// the triangles to skin, shade and cast shadows from.
-    std::vector<float> screenSizes{0.9f, 0.2f};
+    /// the triangles to skin, shade and cast shadows from. Below 0.4 of the screen (under 290
+    /// pixels at 720) a level 1 triangle covers about three pixels, and level 2 looks alike.
+    std::vector<float> screenSizes{0.9f, 0.4f};
     /// Grid cells along the longest side of the mesh, per level from level 1, for the levels
     /// the slots do not bring.
     std::vector<int> meshCells{40, 18};
@@ -37,6 +38,9 @@ public:
     /// that level's vertices merged on a grid of this many cells along the longest side
     /// (0: from the coarsest level itself).
     int shadowCells = 16;
+    /// Atlas copies of the coarser levels are not made smaller than this on their longer side:
+    /// below it, chart colours run into each other (a level keeps the finer level's atlas).
+    int minAtlasSize = 128;
     /// Shifts every picked level: a positive offset makes the avatar coarser at every size.
     int lodOffset = 0;
 

@@ -60,9 +60,12 @@ TEST_F(Lod, FartherAvatarsShowCheaperMeshesAndSmallerAtlases) {
     EXPECT_EQ(lod->shownLevel(), 2);
     EXPECT_NE(renderer().sharedMesh, full);
     EXPECT_EQ(renderer().sharedMesh->boneWeights.size(), renderer().sharedMesh->vertices.size());
-    EXPECT_EQ(renderer().materials.at(0)->mainTexture()->width(), fullAtlas / 4);
+    // A quarter of this atlas would be smaller than the smallest copy made.
+    ASSERT_LT(fullAtlas / 4, lod->minAtlasSize);
+    EXPECT_EQ(renderer().materials.at(0)->mainTexture()->width(), lod->minAtlasSize);
 
     // A DNA rebuild while far keeps the levels made from the full mesh.
+    lod->minAtlasSize = 1;
     avatar->GetDNA().at("height").Set(0.8f);
     avatar->ForceUpdate(true, false, false);
     ASSERT_GT(buildAll(), 0);
@@ -76,6 +79,9 @@ TEST_F(Lod, FartherAvatarsShowCheaperMeshesAndSmallerAtlases) {
     eng.frames(1);
     EXPECT_EQ(lod->shownLevel(), 1);
     EXPECT_EQ(lod->CurrentLOD(), 0);
+    placeCamera(30);
+    eng.frames(1);
+    EXPECT_EQ(renderer().materials.at(0)->mainTexture()->width(), fullAtlas / 4);
 }
 
 TEST_F(Lod, TheSlotsOwnLevelsShowAndMergedVerticesStandInForTheLevelsTheyLack) {
