@@ -2,7 +2,10 @@
 // software rasteriser where there is no GPU): one step of the engine plus the GPU work it queued.
 // Each scene runs with the default features and with each feature switched the other way, so
 // that the difference is that feature's own cost. One core: `LP_NUM_THREADS=0 taskset -c N`.
+// Scenes that build avatars are timed once their builds are done: a crowd's frames cost more
+// with every avatar it adds.
 
+#include "avatar/core/ZELGeneratorBase.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Folders.h"
 #include "engine/core/SystemRegistry.h"
@@ -33,6 +36,25 @@ struct Gl {
 Gl& gl() {
     static Gl g;
     return g;
+}
+
+bool generatorsIdle(engine::Engine& eng) {
+    for (const auto& o : eng.scene().objects())
+        for (auto* g : o->getComponents<avatar::ZELGeneratorBase>())
+            if (!g->IsIdle()) return false;
+    return true;
+}
+
+/// Steps past loading and first uploads, then until the avatar generators have had nothing to
+/// do for a while (a crowd queues its builds over several frames).
+void settle(engine::Engine& eng) {
+    constexpr int firstFrames = 30, idleFrames = 10, maxFrames = 3000;
+    for (int i = 0; i < firstFrames; ++i)
+        eng.step(1.0f / 60.0f);
+    for (int i = 0, idle = 0; idle < idleFrames && i < maxFrames; ++i) {
+        eng.step(1.0f / 60.0f);
+        idle = generatorsIdle(eng) ? idle + 1 : 0;
+    }
 }
 
 struct Variant {
@@ -88,8 +110,7 @@ void sceneFrame(benchmark::State& state) {
     render->setScreenSize(1280, 720);
     variant.apply(render->features());
     eng.scenes().loadScene(index);
-    for (int i = 0; i < 30; ++i)
-        eng.step(1.0f / 60.0f); // past loading and first uploads
+    settle(eng);
     gl().backend->finish();
     if (!firstError.empty()) {
         state.SkipWithError(firstError.c_str());
