@@ -38,13 +38,6 @@ Gl& gl() {
     return g;
 }
 
-bool generatorsIdle(engine::Engine& eng) {
-    for (const auto& o : eng.scene().objects())
-        for (auto* g : o->getComponents<avatar::ZELGeneratorBase>())
-            if (!g->IsIdle()) return false;
-    return true;
-}
-
 /// Steps past loading and first uploads, then until the avatar generators have had nothing to
 /// do for a while (a crowd queues its builds over several frames).
 void settle(engine::Engine& eng) {
@@ -53,7 +46,7 @@ void settle(engine::Engine& eng) {
         eng.step(1.0f / 60.0f);
     for (int i = 0, idle = 0; idle < idleFrames && i < maxFrames; ++i) {
         eng.step(1.0f / 60.0f);
-        idle = generatorsIdle(eng) ? idle + 1 : 0;
+        idle = avatar::ZELGeneratorBase::AllIdle(eng) ? idle + 1 : 0;
     }
 }
 

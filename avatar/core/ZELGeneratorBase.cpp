@@ -1,5 +1,7 @@
 #include "avatar/core/ZELGeneratorBase.h"
 
+#include "engine/core/Engine.h"
+
 #include <algorithm>
 
 namespace avatar {
@@ -28,6 +30,13 @@ void ZELGeneratorBase::addDirtyZEL(ZELData& zelToAdd) {
 
 bool ZELGeneratorBase::IsIdle() {
     return zelDirtyList.empty();
+}
+
+bool ZELGeneratorBase::AllIdle(engine::Engine& engine) {
+    for (const auto& o : engine.scene().objects())
+        for (auto* g : o->getComponents<ZELGeneratorBase>())
+            if (!g->IsIdle()) return false;
+    return true;
 }
 
 int ZELGeneratorBase::QueueSize() {

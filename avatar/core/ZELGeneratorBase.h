@@ -30,6 +30,8 @@ public:
     virtual void addDirtyZEL(ZELData& zelToAdd);
     /// No avatar waits or is being built.
     virtual bool IsIdle();
+    /// Every generator of the engine's scene is idle.
+    static bool AllIdle(engine::Engine& engine);
     virtual int QueueSize();
     virtual void Work() = 0;
     /// Brings the animator's description of the avatar up to date.

@@ -31,12 +31,10 @@ bool built(const ZELAvatarBase& a) {
 }
 
 bool allBuilt(engine::Engine& engine) {
-    for (const auto& o : engine.scene().objects()) {
-        for (auto* g : o->getComponents<ZELGeneratorBase>())
-            if (!g->IsIdle()) return false;
+    if (!ZELGeneratorBase::AllIdle(engine)) return false;
+    for (const auto& o : engine.scene().objects())
         for (auto* a : o->getComponents<ZELAvatarBase>())
             if (!built(*a)) return false;
-    }
     return true;
 }
 
